@@ -1,0 +1,33 @@
+// One command for the MIDI sequencer. The file path of an open command is kept as
+// data beside the verb, never spliced into a command line, so no path can change
+// what the command does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct SequencerCommand {
+    enum class Verb { Open, Play, Stop, Close, StatusMode };
+
+    Verb verb = Verb::Stop;
+    std::string alias;
+    std::string path;             // Open only
+    std::uint32_t fromMs = 0;     // Play only
+
+    static SequencerCommand Open(std::string path, std::string alias);
+    static SequencerCommand Play(std::string alias, std::uint32_t fromMs);
+    static SequencerCommand Stop(std::string alias);
+    static SequencerCommand Close(std::string alias);
+    static SequencerCommand StatusMode(std::string alias);
+
+    // The command in the sequencer's usual text form, for logs and tests:
+    // open "PATH" type sequencer alias A / play A from N / stop A / close A / status A mode
+    std::string Text() const;
+};
+
+// Error code of a command sent to an alias that is not open.
+inline constexpr std::uint32_t kSequencerAliasNotOpen = 263;
+
+}  // namespace platform
