@@ -54,6 +54,7 @@ public:
     virtual void SetLabelText(Label label, const std::u32string& text) = 0;
     virtual void SetButtonCaption(int index, const std::u32string& caption) = 0;
     virtual void SetButtonShown(int index, bool visible, bool enabled) = 0;
+    virtual bool ButtonVisible(int index) const = 0;
 
     // Drawing. Boxes span [x1, x2) x [y1, y2). Text is one line, top-left corner at
     // (x, y), transparent background, cut at the surface's edge.

@@ -1,0 +1,33 @@
+// The platform the game runs on, the event pump the waits use, and the way the
+// program ends: the exit question's Yes unwinds the sequential code back to
+// RunProgram, never through the window system's own event dispatch.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace ProgMain {
+
+platform::Platform& Os();
+// Makes os the platform and routes its events to FrmMain's handlers; resets the
+// record of an ending.
+void AttachPlatform(platform::Platform& os);
+
+// Thrown to unwind to RunProgram when the player has chosen to end the game.
+struct ProgramEnd {
+    int status = 0;
+};
+
+// Ends the program at once: from sequential code by unwinding; from inside an event
+// handler by recording the decision for the pump to act on when it returns.
+void EndProgram();
+
+// Dispatches window events, blocking until one arrives or timeoutMs has passed
+// (negative: until an event). Unwinds when a handler ended the program.
+void PumpEvents(std::int32_t timeoutMs);
+
+// Waits until a button is pressed; the index stays in pressedButton.
+std::int16_t WaitForButton();
+
+}  // namespace ProgMain

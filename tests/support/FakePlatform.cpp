@@ -1,0 +1,309 @@
+#include "support/FakePlatform.h"
+
+#include <algorithm>
+
+namespace fake {
+
+using platform::SequencerCommand;
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool Inside(int x, int y, int x1, int y1, int x2, int y2) { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+
+}  // namespace
+
+std::vector<DrawOp> SurfaceRecord::Texts() const {
+    std::vector<DrawOp> texts;
+    for (const DrawOp& op : ops) {
+        if (op.kind == DrawOp::Kind::Text && !op.text.empty()) texts.push_back(op);
+    }
+    return texts;
+}
+
+bool SurfaceRecord::HasText(const std::u32string& text) const {
+    const auto texts = Texts();
+    return std::any_of(texts.begin(), texts.end(), [&](const DrawOp& op) { return op.text == text; });
+}
+
+std::optional<DrawOp> SurfaceRecord::TextAt(int x, int y) const {
+    std::optional<DrawOp> found;
+    for (const DrawOp& op : Texts()) {
+        if (op.x1 == x && op.y1 == y) found = op;  // the last one drawn lies on top
+    }
+    return found;
+}
+
+FakePlatform::FakePlatform() {
+    surfaces[static_cast<std::size_t>(Surface::Canvas)] = {464, 250, {}};
+    surfaces[static_cast<std::size_t>(Surface::PicBack)] = {40, 30, {}};
+    surfaces[static_cast<std::size_t>(Surface::Window)] = {480, 405, {}};
+}
+
+void FakePlatform::ClickAt(std::uint32_t tick, int index) {
+    scheduled_.push_back({Absolute(tick), Scheduled::Kind::Click, index});
+}
+
+void FakePlatform::CloseAt(std::uint32_t tick) { scheduled_.push_back({Absolute(tick), Scheduled::Kind::Close, 0}); }
+
+std::uint64_t FakePlatform::Absolute(std::uint32_t tick) const {
+    // The next moment at or after now whose tick count is tick.
+    return clock_ + static_cast<std::uint32_t>(tick - Now());
+}
+
+SurfaceRecord FakePlatform::Shown() const {
+    SurfaceRecord shown{460, 250, {}};
+    for (DrawOp op : window().ops) {
+        if (!Inside(op.x1, op.y1, 8, 40, 8 + 460, 40 + 250)) continue;
+        op.x1 -= 8;
+        op.x2 -= 8;
+        op.y1 -= 40;
+        op.y2 -= 40;
+        shown.ops.push_back(op);
+    }
+    return shown;
+}
+
+std::u32string FakePlatform::Label(platform::Label label) const {
+    const auto found = labels.find(label);
+    return found == labels.end() ? std::u32string{} : found->second;
+}
+
+std::vector<int> FakePlatform::EnabledButtons() const {
+    std::vector<int> enabled;
+    for (int i = 0; i < 15; ++i) {
+        if (buttons[static_cast<std::size_t>(i)].visible && buttons[static_cast<std::size_t>(i)].enabled) {
+            enabled.push_back(i);
+        }
+    }
+    return enabled;
+}
+
+bool FakePlatform::MusicPlaying() const {
+    return std::any_of(pieces_.begin(), pieces_.end(), [&](const auto& entry) {
+        return entry.second.playing && Now() - entry.second.startedAt < pieceLengthMs;
+    });
+}
+
+void FakePlatform::SetButtonCaption(int index, const std::u32string& text) {
+    buttons.at(static_cast<std::size_t>(index)).caption = text;
+}
+
+void FakePlatform::SetButtonShown(int index, bool visible, bool enabled) {
+    ButtonRecord& button = buttons.at(static_cast<std::size_t>(index));
+    button.visible = visible;
+    button.enabled = enabled;
+}
+
+bool FakePlatform::ButtonVisible(int index) const { return buttons.at(static_cast<std::size_t>(index)).visible; }
+
+void FakePlatform::Cover(SurfaceRecord& record, int x1, int y1, int x2, int y2) {
+    std::erase_if(record.ops, [&](const DrawOp& op) {
+        if (op.kind == DrawOp::Kind::Text) return Inside(op.x1, op.y1, x1, y1, x2, y2);
+        return op.x1 >= x1 && op.y1 >= y1 && op.x2 <= x2 && op.y2 <= y2;
+    });
+}
+
+void FakePlatform::FillBox(Surface s, int x1, int y1, int x2, int y2, Colour colour) {
+    SurfaceRecord& record = Mutable(s);
+    Cover(record, x1, y1, x2, y2);
+    DrawOp op;
+    op.kind = DrawOp::Kind::Fill;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.colour = colour;
+    op.tick = Now();
+    record.ops.push_back(op);
+}
+
+void FakePlatform::DrawText(Surface s, int x, int y, const std::u32string& text, const platform::Font& font,
+                            Colour colour) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Text;
+    op.x1 = op.x2 = x;
+    op.y1 = op.y2 = y;
+    op.text = text;
+    op.font = font;
+    op.colour = colour;
+    op.tick = Now();
+    Mutable(s).ops.push_back(op);
+}
+
+void FakePlatform::CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,
+                             int destinationX, int destinationY) {
+    const std::vector<DrawOp> from = surface(source).ops;  // a copy: source and destination may be one surface
+    SurfaceRecord& to = Mutable(destination);
+    Cover(to, destinationX, destinationY, destinationX + width, destinationY + height);
+    const int dx = destinationX - sourceX;
+    const int dy = destinationY - sourceY;
+    for (DrawOp op : from) {
+        if (op.kind == DrawOp::Kind::Text) {
+            if (!Inside(op.x1, op.y1, sourceX, sourceY, sourceX + width, sourceY + height)) continue;
+        } else {
+            // Boxes and pictures are cut to the copied block.
+            const int x1 = std::max(op.x1, sourceX);
+            const int y1 = std::max(op.y1, sourceY);
+            const int x2 = std::min(op.x2, sourceX + width);
+            const int y2 = std::min(op.y2, sourceY + height);
+            if (x1 >= x2 || y1 >= y2) continue;
+            op.sourceX += x1 - op.x1;
+            op.sourceY += y1 - op.y1;
+            op.x1 = x1;
+            op.y1 = y1;
+            op.x2 = x2;
+            op.y2 = y2;
+        }
+        op.x1 += dx;
+        op.x2 += dx;
+        op.y1 += dy;
+        op.y2 += dy;
+        op.tick = Now();
+        to.ops.push_back(op);
+    }
+}
+
+void FakePlatform::ResizeSurface(Surface s, int width, int height) { Mutable(s) = {width, height, {}}; }
+
+bool FakePlatform::Exists(const std::string& path) const {
+    return std::none_of(missingFiles.begin(), missingFiles.end(),
+                        [&](const std::string& missing) { return EndsWith(path, missing); });
+}
+
+bool FakePlatform::LoadPicture(const std::string& path) {
+    picturesLoaded.push_back(path);
+    if (!Exists(path)) return false;
+    std::pair<int, int> size{460, 250};
+    for (const auto& [ending, dimensions] : pictureSizes) {
+        if (EndsWith(path, ending)) size = dimensions;
+    }
+    DrawOp op;
+    op.kind = DrawOp::Kind::Picture;
+    op.x2 = size.first;
+    op.y2 = size.second;
+    op.picture = path;
+    op.tick = Now();
+    Mutable(Surface::PicBack) = {size.first, size.second, {op}};
+    return true;
+}
+
+std::optional<std::uint64_t> FakePlatform::NextEvent() const {
+    std::optional<std::uint64_t> next;
+    for (const Scheduled& event : scheduled_) {
+        if (!next || event.at < *next) next = event.at;
+    }
+    if (bgmTimerEnabled_ && (!next || nextBgmTick_ < *next)) next = nextBgmTick_;
+    return next;
+}
+
+bool FakePlatform::DispatchDue() {
+    // Presses and closes first, in the order they fall due.
+    auto due = scheduled_.end();
+    for (auto it = scheduled_.begin(); it != scheduled_.end(); ++it) {
+        if (it->at <= clock_ && (due == scheduled_.end() || it->at < due->at)) due = it;
+    }
+    if (due != scheduled_.end()) {
+        const Scheduled event = *due;
+        scheduled_.erase(due);
+        idleSince_ = clock_;
+        if (event.kind == Scheduled::Kind::Close) {
+            if (sink_) sink_->OnCloseRequest(0);
+        } else {
+            const ButtonRecord& button = buttons.at(static_cast<std::size_t>(event.index));
+            if (!button.visible || !button.enabled) {
+                ++droppedClicks;
+            } else if (sink_) {
+                sink_->OnButtonClick(event.index);
+            }
+        }
+        return true;
+    }
+    if (bgmTimerEnabled_ && nextBgmTick_ <= clock_) {
+        nextBgmTick_ += 1000;
+        ++bgmTicks;
+        if (sink_) sink_->OnBgmTimerTick();
+        return true;
+    }
+    return false;
+}
+
+void FakePlatform::ProcessEvents() {
+    while (DispatchDue()) {
+    }
+}
+
+void FakePlatform::WaitForEvents(std::int32_t timeoutMs) {
+    if (DispatchDue()) return;
+    if (!HasScheduledInput() && onIdle) {
+        onIdle(*this);
+        if (DispatchDue()) return;
+    }
+    if (timeoutMs < 0 && !HasScheduledInput()) {
+        if (!bgmTimerEnabled_) throw Stalled("the game waits for a press that nobody will make");
+        if (clock_ - idleSince_ > stallAfterMs) throw Stalled("the game waited for hours with no press to come");
+    }
+    const std::optional<std::uint64_t> next = NextEvent();
+    const std::uint64_t deadline = clock_ + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
+    if (next && (timeoutMs < 0 || *next <= deadline)) {
+        clock_ = std::max(clock_, *next);
+        DispatchDue();
+        return;
+    }
+    clock_ = deadline;
+}
+
+void FakePlatform::SetBgmTimerEnabled(bool enabled) {
+    if (enabled && !bgmTimerEnabled_) nextBgmTick_ = clock_ + 1000;
+    bgmTimerEnabled_ = enabled;
+}
+
+bool FakePlatform::AskYesNo(const std::u32string& text, const std::u32string& title) {
+    boxes.push_back({text, title, Now()});
+    if (boxAnswers_.empty()) throw Stalled("an exit question came with no answer scripted");
+    const BoxAnswer answer = boxAnswers_.front();
+    boxAnswers_.pop_front();
+    // The box's own loop keeps the music tick going while it is open.
+    const std::uint64_t closesAt = clock_ + answer.delayMs;
+    while (bgmTimerEnabled_ && nextBgmTick_ <= closesAt) {
+        clock_ = nextBgmTick_;
+        DispatchDue();
+    }
+    clock_ = closesAt;
+    return answer.yes;
+}
+
+void FakePlatform::PlayWave(const std::string& path, int mode) { waves.push_back({path, mode, Now()}); }
+
+std::uint32_t FakePlatform::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
+                                                 std::size_t replyLength) {
+    sequencer.push_back({command.Text(), Now()});
+    constexpr std::uint32_t kCannotOpen = 275;
+    const auto piece = pieces_.find(command.alias);
+    if (command.verb == SequencerCommand::Verb::Open) {
+        if (piece != pieces_.end() || !Exists(command.path)) return kCannotOpen;
+        pieces_[command.alias] = Piece{command.path, false, 0};
+        return 0;
+    }
+    if (piece == pieces_.end()) return platform::kSequencerAliasNotOpen;
+    switch (command.verb) {
+        case SequencerCommand::Verb::Play:
+            piece->second.playing = true;
+            piece->second.startedAt = Now();
+            break;
+        case SequencerCommand::Verb::Stop: piece->second.playing = false; break;
+        case SequencerCommand::Verb::Close: pieces_.erase(piece); break;
+        case SequencerCommand::Verb::StatusMode: {
+            const bool sounding = piece->second.playing && Now() - piece->second.startedAt < pieceLengthMs;
+            reply = std::string(sounding ? "playing" : stoppedReply).substr(0, replyLength);
+            break;
+        }
+        case SequencerCommand::Verb::Open: break;
+    }
+    return 0;
+}
+
+}  // namespace fake

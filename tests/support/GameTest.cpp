@@ -1,0 +1,30 @@
+#include "support/GameTest.h"
+
+#include "app/FrmMain.h"
+#include "app/Random.h"
+#include "scoring/Tables.h"
+
+namespace fake {
+
+void GameTest::SetUp() {
+    FrmMain::pressedButton = 0;
+    FrmMain::scanMode = 0;
+    FrmMain::bgmNoLoop = 0;
+    ProgMain::AttachPlatform(os);
+    ProgMain::InitTables();
+    ProgMain::Randomize(os.seed);
+}
+
+std::vector<std::string> GameTest::WaveNames() const {
+    std::vector<std::string> names;
+    for (const WaveRecord& wave : os.waves) names.push_back(wave.path.substr(wave.path.rfind('/') + 1));
+    return names;
+}
+
+std::vector<std::string> GameTest::SequencerTexts() const {
+    std::vector<std::string> texts;
+    for (const SequencerRecord& record : os.sequencer) texts.push_back(record.text);
+    return texts;
+}
+
+}  // namespace fake
