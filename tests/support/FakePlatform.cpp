@@ -118,6 +118,7 @@ void FakePlatform::FillBox(Surface s, int x1, int y1, int x2, int y2, Colour col
     op.y2 = y2;
     op.colour = colour;
     op.tick = Now();
+    op.order = ++order_;
     record.ops.push_back(op);
 }
 
@@ -131,6 +132,7 @@ void FakePlatform::DrawText(Surface s, int x, int y, const std::u32string& text,
     op.font = font;
     op.colour = colour;
     op.tick = Now();
+    op.order = ++order_;
     Mutable(s).ops.push_back(op);
 }
 
@@ -237,6 +239,7 @@ void FakePlatform::ProcessEvents() {
 }
 
 void FakePlatform::WaitForEvents(std::int32_t timeoutMs) {
+    if (onEveryWait) onEveryWait(*this);
     if (DispatchDue()) return;
     if (!HasScheduledInput() && onIdle) {
         onIdle(*this);
@@ -276,7 +279,7 @@ bool FakePlatform::AskYesNo(const std::u32string& text, const std::u32string& ti
     return answer.yes;
 }
 
-void FakePlatform::PlayWave(const std::string& path, int mode) { waves.push_back({path, mode, Now()}); }
+void FakePlatform::PlayWave(const std::string& path, int mode) { waves.push_back({path, mode, Now(), ++order_}); }
 
 std::uint32_t FakePlatform::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
                                                  std::size_t replyLength) {

@@ -36,6 +36,7 @@ struct DrawOp {
     std::string picture;  // Picture: the file it came from; its top-left pixel sits at (x1 - sourceX, ...)
     int sourceX = 0, sourceY = 0;
     std::uint32_t tick = 0;  // when it was drawn (for copies: when the copy was made)
+    std::uint64_t order = 0;  // place among everything drawn and played
 };
 
 // A surface as the list of what is still visible on it: drawing an opaque box drops
@@ -61,6 +62,7 @@ struct WaveRecord {
     std::string path;
     int mode = 0;
     std::uint32_t tick = 0;
+    std::uint64_t order = 0;  // place among everything drawn and played
 };
 
 struct SequencerRecord {
@@ -89,6 +91,8 @@ public:
     // Called whenever the game blocks while no press or close is scheduled; it may
     // schedule one. Without it, a wait with nothing to come throws Stalled.
     std::function<void(FakePlatform&)> onIdle;
+    // Called at the start of every wait, whatever is scheduled: a place to look at the screen.
+    std::function<void(const FakePlatform&)> onEveryWait;
     // Files that do not exist (by full path or by ending, e.g. "bgm/bgm1.mid").
     std::set<std::string> missingFiles;
     // Picture sizes by file ending; others load as 460 x 250.
@@ -182,6 +186,7 @@ private:
     platform::EventSink* sink_ = nullptr;
     std::uint64_t clock_ = 0;  // virtual time; the tick count is its low 32 bits
     std::uint64_t idleSince_ = 0;
+    std::uint64_t order_ = 0;
     std::vector<Scheduled> scheduled_;
     std::deque<BoxAnswer> boxAnswers_;
     bool bgmTimerEnabled_ = false;

@@ -1,5 +1,7 @@
 #include "support/GameTest.h"
 
+#include <algorithm>
+
 #include "app/FrmMain.h"
 #include "app/Random.h"
 #include "scoring/Tables.h"
@@ -19,6 +21,11 @@ std::vector<std::string> GameTest::WaveNames() const {
     std::vector<std::string> names;
     for (const WaveRecord& wave : os.waves) names.push_back(wave.path.substr(wave.path.rfind('/') + 1));
     return names;
+}
+
+long GameTest::WavesPlayed(const std::string& name) const {
+    const auto names = WaveNames();
+    return std::count(names.begin(), names.end(), name);
 }
 
 std::vector<std::string> GameTest::SequencerTexts() const {

@@ -31,6 +31,7 @@ protected:
     std::string DataFile(const std::string& name) const { return os.programFolder + "/" + name; }
     // The wave files played since the start, by file name only ("wave02.wav").
     std::vector<std::string> WaveNames() const;
+    long WavesPlayed(const std::string& name) const;
     std::vector<std::string> SequencerTexts() const;
 
     FakePlatform os;
