@@ -269,13 +269,22 @@ bool FakePlatform::AskYesNo(const std::u32string& text, const std::u32string& ti
     if (boxAnswers_.empty()) throw Stalled("an exit question came with no answer scripted");
     const BoxAnswer answer = boxAnswers_.front();
     boxAnswers_.pop_front();
-    // The box's own loop keeps the music tick going while it is open.
+    // The box's own loop runs while it is open: the music tick goes on, close requests
+    // reach the window, and clicks on the window are blocked by the modal box.
     const std::uint64_t closesAt = clock_ + answer.delayMs;
-    while (bgmTimerEnabled_ && nextBgmTick_ <= closesAt) {
-        clock_ = nextBgmTick_;
+    for (auto next = NextEvent(); next && *next <= closesAt; next = NextEvent()) {
+        clock_ = std::max(clock_, *next);
+        const auto blocked = std::find_if(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& event) {
+            return event.at <= clock_ && event.kind == Scheduled::Kind::Click;
+        });
+        if (blocked != scheduled_.end()) {
+            scheduled_.erase(blocked);
+            ++droppedClicks;
+            continue;
+        }
         DispatchDue();
     }
-    clock_ = closesAt;
+    clock_ = std::max(clock_, closesAt);
     return answer.yes;
 }
 
