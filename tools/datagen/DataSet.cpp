@@ -1,0 +1,88 @@
+#include "DataSet.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+
+#include "GifWriter.h"
+#include "Music.h"
+#include "Pictures.h"
+#include "Sounds.h"
+
+namespace datagen {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes EncodePng(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw std::runtime_error("could not encode a PNG");
+    return Bytes(png.begin(), png.end());
+}
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> FilesUnder(const fs::path& root) {
+    std::set<std::string> files;
+    for (const char* folder : kDataFolders) {
+        if (!fs::is_directory(root / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+            if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());
+    }
+    return files;
+}
+
+}  // namespace
+
+DataSet MakeDataSet() {
+    DataSet data;
+    for (const Picture& picture : AllPictures()) {
+        const QImage drawn = picture.draw();
+        if (drawn.width() != picture.width || drawn.height() != picture.height)
+            throw std::logic_error(picture.path + " was drawn at the wrong size");
+        data[picture.path] = EncodeGif(MapToPalette(drawn, picture.palette), picture.palette);
+    }
+    for (int size : kIconSizes) data["icon/zentrova-" + std::to_string(size) + ".png"] = EncodePng(DrawIcon(size));
+    const std::string svg = IconSvg();
+    data["icon/zentrova.svg"] = Bytes(svg.begin(), svg.end());
+    for (const Piece& piece : AllPieces()) data[piece.path] = piece.compose();
+    for (const Sound& sound : AllSounds()) data[sound.path] = sound.synthesise();
+    return data;
+}
+
+void WriteDataSet(const DataSet& data, const fs::path& root) {
+    for (const auto& [name, bytes] : data) {
+        const fs::path path = root / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) throw std::runtime_error("could not write " + path.string());
+        fs::permissions(path,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    }
+}
+
+std::vector<std::string> DifferingFiles(const fs::path& made, const fs::path& root) {
+    const std::set<std::string> expected = FilesUnder(made);
+    const std::set<std::string> present = FilesUnder(root);
+    std::set<std::string> differing;
+    for (const std::string& name : expected)
+        if (!present.count(name) || ReadFile(made / name) != ReadFile(root / name)) differing.insert(name);
+    for (const std::string& name : present)
+        if (!expected.count(name)) differing.insert(name);
+    return {differing.begin(), differing.end()};
+}
+
+std::vector<Picture> AllPictures() { return {TitlePicture(), ResultPicture(), FramePicture()}; }
+
+}  // namespace datagen
