@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Zentrova with warnings as errors and runs every
+# test: once in a normal build (game logic, the real Qt window offscreen, the data
+# files, the game under Xvfb) and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer (game logic through the fake platform).
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+
+"$top/scripts/install-deps.sh"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+cmake -S "$top" -B "$top/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_WERROR=ON
+cmake --build "$top/build-test" -j"$jobs"
+ctest --test-dir "$top/build-test" --output-on-failure -j"$jobs"
+
+cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZENTROVA_WERROR=ON \
+  -DZENTROVA_SANITIZE=ON -DZENTROVA_REAL_PLATFORM=OFF
+cmake --build "$top/build-sanitize" -j"$jobs"
+ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
