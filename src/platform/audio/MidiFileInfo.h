@@ -1,0 +1,28 @@
+// Checks that bytes form a playable Standard MIDI File and works out how long the
+// piece lasts. The synth libraries accept empty, truncated or garbage files as if
+// they were music and then complain on every play, and their "still playing" flag
+// lags the last note by the synth's release tail; this parser answers both questions
+// from the file itself. Plain C++, no audio library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform::midi {
+
+struct MidiFileInfo {
+    int format = 0;             // 0, 1 or 2
+    int trackCount = 0;         // MTrk chunks, as the header announces
+    std::uint32_t lastTick = 0; // time of the last event of any track, in ticks
+    double lengthMs = 0.0;      // the same time in milliseconds, through the tempo map
+};
+
+// Nothing when the bytes are not a complete, well-formed Standard MIDI File.
+std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t size);
+
+// Reads the file (up to a sane size) and inspects it; nothing when it cannot be read.
+std::optional<MidiFileInfo> InspectMidiFile(const std::string& path);
+
+}  // namespace platform::midi

@@ -1,0 +1,447 @@
+#include "platform/qt/QtPlatform.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/audio/SdlAudio.h"
+#include "platform/qt/GameFont.h"
+#include "platform/qt/GameWindow.h"
+#include "platform/qt/MissingFile.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxSurfaceSide = 8192;
+
+QString ToQString(const std::u32string& text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQRect(const layout::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+QImage WhiteImage(int width, int height) {
+    QImage image(std::clamp(width, 0, kMaxSurfaceSide), std::clamp(height, 0, kMaxSurfaceSide),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Key codes and shift mask as the game's key handler expects them (the classic
+// virtual-key numbering: letters and digits are their ASCII codes). 0: not a key the
+// game knows.
+int GameKeyCode(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // 65..90
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 0x60 + (key - Qt::Key_0) : key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 9;
+        case Qt::Key_Clear: return 12;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Pause: return 19;
+        case Qt::Key_CapsLock: return 20;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        case Qt::Key_Asterisk: return keypad ? 106 : 0;
+        case Qt::Key_Plus: return keypad ? 107 : 0;
+        case Qt::Key_Minus: return keypad ? 109 : 0;
+        case Qt::Key_Period: return keypad ? 110 : 0;
+        case Qt::Key_Slash: return keypad ? 111 : 0;
+        default: return 0;
+    }
+}
+
+int GameShiftMask(Qt::KeyboardModifiers modifiers) {
+    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) | (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) |
+           (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+// Clips a [from, from + length) span to [0, limit); moves `other` by the same amount
+// so a copy's source and destination stay paired.
+void ClipSpan(long long& from, long long& length, long long& other, long long limit) {
+    if (from < 0) {
+        length += from;
+        other -= from;
+        from = 0;
+    }
+    length = std::min(length, limit - from);
+}
+
+}  // namespace
+
+QColor ToQColor(Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                  static_cast<int>((colour >> 16) & 0xFFu));
+}
+
+QtPlatform::QtPlatform() : audio_(std::make_unique<SdlAudio>()) {
+    surfaces_[static_cast<int>(Surface::Canvas)] = WhiteImage(layout::kCanvas.width, layout::kCanvas.height);
+    surfaces_[static_cast<int>(Surface::PicBack)] = WhiteImage(layout::kPicBack.width, layout::kPicBack.height);
+    QImage& back = surfaces_[static_cast<int>(Surface::Window)];
+    back = QImage(layout::kClientWidth, layout::kClientHeight, QImage::Format_RGB32);
+    back.fill(ToQColor(layout::kBackground));
+
+    window_ = std::make_unique<GameWindow>(&back, ToQColor(layout::kBackground));
+    window_->setObjectName(QStringLiteral("FrmMain"));
+
+    QIcon icon;
+    const QString iconFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/icon/");
+    for (int side : {16, 32, 48, 64, 128, 256}) {
+        const QString file = iconFolder + QStringLiteral("zentrova-%1.png").arg(side);
+        if (QFile::exists(file)) icon.addFile(file, QSize(side, side));
+    }
+    if (!icon.isNull()) {
+        window_->setWindowIcon(icon);
+        QGuiApplication::setWindowIcon(icon);
+    }
+
+    const QFont labelFont = GameFont(layout::PointsToPixels(layout::kLabelPoints), true);
+    const struct {
+        Label label;
+        layout::Rect rect;
+        Qt::Alignment align;
+        const char* name;
+    } labels[] = {
+        {Label::Title, layout::kTitleLabel, Qt::AlignLeft, "lblTitle"},
+        {Label::TimerLeft, layout::kTimerLeftLabel, Qt::AlignRight, "lblTimerLeft"},
+        {Label::Timer, layout::kTimerLabel, Qt::AlignHCenter, "lblTimer"},
+        {Label::TimerRight, layout::kTimerRightLabel, Qt::AlignLeft, "lblTimerRight"},
+    };
+    for (const auto& spec : labels) {
+        auto* label = new QLabel(window_.get());
+        label->setObjectName(QLatin1String(spec.name));
+        label->setGeometry(ToQRect(spec.rect));
+        label->setFont(labelFont);
+        label->setAlignment(spec.align | Qt::AlignVCenter);
+        label->setTextFormat(Qt::PlainText);
+        label->setAutoFillBackground(false);  // the back buffer shows through
+        labels_[static_cast<int>(spec.label)] = label;
+    }
+
+    for (int i = 0; i < layout::kButtonCount; ++i) {
+        auto* button = new QPushButton(window_.get());
+        button->setObjectName(QStringLiteral("cmd%1").arg(i));
+        button->setGeometry(ToQRect(layout::ButtonRect(i)));
+        button->setFont(GameFont(layout::PointsToPixels(layout::ButtonPoints(i)), true));
+        button->hide();
+        button->installEventFilter(window_.get());
+        QObject::connect(button, &QPushButton::clicked, window_.get(),
+                         [this, i] { CallSink([i](EventSink& sink) { sink.OnButtonClick(i); }); });
+        buttons_[static_cast<std::size_t>(i)] = button;
+    }
+
+    window_->keyHandler = [this](QObject* watched, QEvent* event) { return HandleKey(watched, event); };
+    bgmTimer_.setInterval(1000);
+    bgmTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&bgmTimer_, &QTimer::timeout, window_.get(),
+                     [this] { CallSink([](EventSink& sink) { sink.OnBgmTimerTick(); }); });
+}
+
+QtPlatform::~QtPlatform() {
+    bgmTimer_.stop();
+    window_->keyHandler = nullptr;
+    window_->closeHandler = nullptr;
+}
+
+template <typename Call>
+void QtPlatform::CallSink(Call&& call) noexcept {
+    ++sinkCalls_;
+    if (sink_ == nullptr || pending_) return;
+    try {
+        call(*sink_);
+    } catch (...) {
+        pending_ = std::current_exception();
+    }
+}
+
+void QtPlatform::RethrowPending() {
+    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+}
+
+void QtPlatform::SetEventSink(EventSink* sink) {
+    sink_ = sink;
+    // Without a sink nobody can refuse a close, so it simply goes ahead.
+    if (sink == nullptr) {
+        window_->closeHandler = nullptr;
+    } else {
+        window_->closeHandler = [this] { CallSink([](EventSink& s) { s.OnCloseRequest(0); }); };
+    }
+}
+
+// ---- Window and widgets ----
+
+void QtPlatform::SetCaption(const std::u32string& caption) { window_->setWindowTitle(ToQString(caption)); }
+
+void QtPlatform::ShowWindow() {
+    QScreen* screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        // The frame is not known before the window manager has drawn it, so centre the
+        // outer size the game asks for.
+        const QRect area = screen->availableGeometry();
+        window_->move(area.x() + (area.width() - layout::kOuterWidth) / 2,
+                      area.y() + (area.height() - layout::kOuterHeight) / 2);
+    }
+    window_->show();
+    window_->activateWindow();
+}
+
+void QtPlatform::SetLabelText(Label label, const std::u32string& text) {
+    labels_[static_cast<std::size_t>(label)]->setText(ToQString(text));
+}
+
+void QtPlatform::SetButtonCaption(int index, const std::u32string& caption) {
+    if (QPushButton* button = ButtonWidget(index)) button->setText(ToQString(caption));
+}
+
+void QtPlatform::SetButtonShown(int index, bool visible, bool enabled) {
+    if (QPushButton* button = ButtonWidget(index)) {
+        button->setEnabled(enabled);
+        button->setVisible(visible);
+    }
+}
+
+bool QtPlatform::ButtonVisible(int index) const {
+    // As last set, whether or not the window itself is on screen yet.
+    const QPushButton* button = ButtonWidget(index);
+    return button != nullptr && !button->isHidden();
+}
+
+bool QtPlatform::HandleKey(QObject* watched, QEvent* event) {
+    // A key event goes to the focused widget and then up to the window; act once, at
+    // the widget Qt delivers it to first.
+    QWidget* first = window_->focusWidget() != nullptr ? window_->focusWidget() : window_.get();
+    if (watched != first) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+
+    if (event->type() == QEvent::KeyPress) {
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        // Held down, Enter would answer again and again: only the first press counts.
+        if (key->isAutoRepeat()) return true;
+        QPushButton* target = nullptr;
+        for (QPushButton* button : buttons_) {
+            if (button == watched && button->isVisible() && button->isEnabled()) target = button;
+        }
+        QPushButton* fallback = buttons_[layout::kDefaultButton];
+        if (target == nullptr && fallback->isVisible() && fallback->isEnabled()) target = fallback;
+        if (target == nullptr) return false;
+        target->click();
+        return true;
+    }
+
+    // Key releases: the window previews them all, whichever button has the focus.
+    if (key->isAutoRepeat()) return false;
+    const int code = GameKeyCode(*key);
+    if (code != 0) {
+        const int shift = GameShiftMask(key->modifiers());
+        CallSink([code, shift](EventSink& sink) { sink.OnKeyUp(code, shift); });
+    }
+    return false;
+}
+
+// ---- Drawing ----
+
+QImage& QtPlatform::Image(Surface surface) { return surfaces_[static_cast<std::size_t>(surface)]; }
+
+const QImage& QtPlatform::SurfaceImage(Surface surface) const {
+    return surfaces_[static_cast<std::size_t>(surface)];
+}
+
+void QtPlatform::FillBox(Surface surface, int x1, int y1, int x2, int y2, Colour colour) {
+    QImage& image = Image(surface);
+    const int left = std::max(x1, 0);
+    const int top = std::max(y1, 0);
+    const int right = std::min(x2, image.width());
+    const int bottom = std::min(y2, image.height());
+    if (left >= right || top >= bottom) return;
+    const QRgb pixel = ToQColor(colour).rgb();
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + left, line + right, pixel);
+    }
+}
+
+void QtPlatform::DrawText(Surface surface, int x, int y, const std::u32string& text, const Font& font,
+                          Colour colour) {
+    QImage& image = Image(surface);
+    if (text.empty() || image.isNull()) return;
+    const QString line = ToQString(text);
+    const QFont face = GameFont(font.pixelSize, font.bold, font.italic);
+    const QFontMetrics metrics(face);
+    // Skip text wholly outside the surface (this also keeps far-off coordinates from
+    // overflowing in the painter); the painter clips the rest.
+    const long long width = metrics.horizontalAdvance(line) + metrics.height();  // room for italic overhang
+    if (x >= image.width() || y >= image.height() || x + width <= 0 || y + static_cast<long long>(metrics.height()) <= 0)
+        return;
+    QPainter painter(&image);
+    painter.setFont(face);
+    painter.setPen(ToQColor(colour));
+    painter.drawText(QPoint(x, y + metrics.ascent()), line);
+}
+
+void QtPlatform::CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,
+                           int destinationX, int destinationY) {
+    const QImage& from = Image(source);
+    QImage& to = Image(destination);
+    long long sx = sourceX, sy = sourceY, dx = destinationX, dy = destinationY, w = width, h = height;
+    if (w <= 0 || h <= 0) return;
+    ClipSpan(sx, w, dx, from.width());
+    ClipSpan(sy, h, dy, from.height());
+    ClipSpan(dx, w, sx, to.width());
+    ClipSpan(dy, h, sy, to.height());
+    if (w <= 0 || h <= 0) return;
+
+    // Within one surface the areas may overlap: copy out first.
+    const QImage block = source == destination
+                             ? from.copy(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w),
+                                         static_cast<int>(h))
+                             : QImage();
+    const QImage& reader = source == destination ? block : from;
+    const long long readX = source == destination ? 0 : sx;
+    const long long readY = source == destination ? 0 : sy;
+    for (long long row = 0; row < h; ++row) {
+        const auto* in = reinterpret_cast<const QRgb*>(reader.constScanLine(static_cast<int>(readY + row))) + readX;
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(static_cast<int>(dy + row))) + dx;
+        std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(QRgb));
+    }
+}
+
+void QtPlatform::ResizeSurface(Surface surface, int width, int height) { Image(surface) = WhiteImage(width, height); }
+
+bool QtPlatform::LoadPicture(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull() || picture.width() > kMaxSurfaceSide || picture.height() > kMaxSurfaceSide) {
+        ReportMissingFileOnce("picture", path);
+        return false;
+    }
+    // Transparent pixels show the holder's white, as on a fresh PicBack.
+    QImage opaque = WhiteImage(picture.width(), picture.height());
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    Image(Surface::PicBack) = std::move(opaque);
+    return true;
+}
+
+void QtPlatform::RepaintWindow() {
+    if (window_->isVisible()) window_->repaint();
+}
+
+// ---- Clock and event pump ----
+
+std::uint32_t QtPlatform::TickCount() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::uint64_t QtPlatform::ClockSeed() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+std::string QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+void QtPlatform::ProcessEvents() {
+    QCoreApplication::processEvents();
+    RethrowPending();
+}
+
+void QtPlatform::WaitForEvents(std::int32_t timeoutMs) {
+    // Returns as soon as one of the game's handlers has run (click, close, key, BGM
+    // tick) or the time is up; other traffic (paints, mouse moves) is dispatched
+    // without waking the game. Blocks in the event loop, never spins.
+    const std::uint64_t before = sinkCalls_;
+    QCoreApplication::processEvents();
+    if (sinkCalls_ == before && timeoutMs != 0) {
+        using clock = std::chrono::steady_clock;
+        const clock::time_point deadline = clock::now() + std::chrono::milliseconds(timeoutMs);
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        while (sinkCalls_ == before) {
+            if (timeoutMs > 0) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+                if (left <= 0) break;
+                wake.start(static_cast<int>(left));
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    RethrowPending();
+}
+
+void QtPlatform::SetBgmTimerEnabled(bool enabled) {
+    if (!enabled) {
+        bgmTimer_.stop();
+    } else if (!bgmTimer_.isActive()) {
+        bgmTimer_.start();
+    }
+}
+
+bool QtPlatform::BgmTimerEnabled() const { return bgmTimer_.isActive(); }
+
+bool QtPlatform::AskYesNo(const std::u32string& text, const std::u32string& title) {
+    QMessageBox box(QMessageBox::Information, ToQString(title), ToQString(text),
+                    QMessageBox::Yes | QMessageBox::No, window_.get());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    RethrowPending();
+    return yes;
+}
+
+// ---- Sound ----
+
+void QtPlatform::PlayWave(const std::string& path, int mode) { audio_->PlayWave(path, mode); }
+
+std::uint32_t QtPlatform::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
+                                               std::size_t replyLength) {
+    return audio_->SendSequencerCommand(command, reply, replyLength);
+}
+
+// ---- For the tests ----
+
+QWidget* QtPlatform::WindowWidget() const { return window_.get(); }
+
+QLabel* QtPlatform::LabelWidget(Label label) const { return labels_[static_cast<std::size_t>(label)]; }
+
+QPushButton* QtPlatform::ButtonWidget(int index) const {
+    if (index < 0 || index >= layout::kButtonCount) return nullptr;
+    return buttons_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace platform

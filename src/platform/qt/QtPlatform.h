@@ -1,0 +1,98 @@
+// The real platform: one Qt Widgets window with its labels and buttons, three image
+// surfaces, the Qt event pump and timer, and SDL2_mixer sound through SdlAudio.
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/WindowLayout.h"
+
+class QEvent;
+class QLabel;
+class QObject;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+
+class GameWindow;
+class SdlAudio;
+
+// Colours arrive as 0x00BBGGRR; every conversion to Qt goes through here.
+QColor ToQColor(Colour colour);
+
+class QtPlatform final : public Platform {
+public:
+    QtPlatform();  // needs a QApplication
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
+    void SetEventSink(EventSink* sink) override;
+
+    void SetCaption(const std::u32string& caption) override;
+    void ShowWindow() override;
+    void SetLabelText(Label label, const std::u32string& text) override;
+    void SetButtonCaption(int index, const std::u32string& caption) override;
+    void SetButtonShown(int index, bool visible, bool enabled) override;
+    bool ButtonVisible(int index) const override;
+
+    void FillBox(Surface surface, int x1, int y1, int x2, int y2, Colour colour) override;
+    void DrawText(Surface surface, int x, int y, const std::u32string& text, const Font& font,
+                  Colour colour) override;
+    void CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,
+                   int destinationX, int destinationY) override;
+    void ResizeSurface(Surface surface, int width, int height) override;
+    bool LoadPicture(const std::string& path) override;
+    void RepaintWindow() override;
+
+    std::uint32_t TickCount() override;
+    void ProcessEvents() override;
+    void WaitForEvents(std::int32_t timeoutMs) override;
+
+    void SetBgmTimerEnabled(bool enabled) override;
+    bool BgmTimerEnabled() const override;
+
+    bool AskYesNo(const std::u32string& text, const std::u32string& title) override;
+
+    void PlayWave(const std::string& path, int mode) override;
+    std::uint32_t SendSequencerCommand(const SequencerCommand& command, std::string& reply,
+                                       std::size_t replyLength) override;
+
+    std::string ProgramFolder() override;
+    std::uint64_t ClockSeed() override;
+
+    // For the tests: the widgets and surfaces as Qt sees them.
+    QWidget* WindowWidget() const;
+    QLabel* LabelWidget(Label label) const;
+    QPushButton* ButtonWidget(int index) const;  // null outside 0..14
+    const QImage& SurfaceImage(Surface surface) const;
+
+private:
+    QImage& Image(Surface surface);
+    bool HandleKey(QObject* watched, QEvent* event);
+    // Runs one handler of the sink. An exception is kept and thrown again from the
+    // pump call that dispatched it, never through Qt's event code.
+    template <typename Call>
+    void CallSink(Call&& call) noexcept;
+    void RethrowPending();
+
+    EventSink* sink_ = nullptr;
+    std::uint64_t sinkCalls_ = 0;
+    std::exception_ptr pending_;
+
+    std::array<QImage, 3> surfaces_;  // by Surface
+    std::unique_ptr<GameWindow> window_;
+    std::array<QLabel*, 4> labels_{};  // by Label, owned by the window
+    std::array<QPushButton*, layout::kButtonCount> buttons_{};
+    QTimer bgmTimer_;
+    std::unique_ptr<SdlAudio> audio_;
+};
+
+}  // namespace platform

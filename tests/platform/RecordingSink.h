@@ -1,0 +1,33 @@
+// An event sink that writes down what the platform tells it.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform_test {
+
+class RecordingSink : public platform::EventSink {
+public:
+    std::vector<int> clicks;
+    std::vector<int> closeModes;
+    std::vector<std::pair<int, int>> keysUp;  // (key code, shift mask)
+    int bgmTicks = 0;
+    bool refuseClose = true;
+    std::function<void(int)> onClick;  // runs inside OnButtonClick, e.g. to throw
+
+    void OnButtonClick(int index) override {
+        clicks.push_back(index);
+        if (onClick) onClick(index);
+    }
+    bool OnCloseRequest(int unloadMode) override {
+        closeModes.push_back(unloadMode);
+        return refuseClose;
+    }
+    void OnBgmTimerTick() override { ++bgmTicks; }
+    void OnKeyUp(int keyCode, int shift) override { keysUp.emplace_back(keyCode, shift); }
+};
+
+}  // namespace platform_test
