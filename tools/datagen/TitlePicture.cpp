@@ -89,6 +89,17 @@ void DrawMarks(QPainter& p) {
     p.drawLine(QPointF(kWidth - 30, kHeight - 50), QPointF(kWidth - 52, kHeight - 28));
 }
 
+// A four-pointed spark, as on the window icon.
+void DrawSpark(QPainter& p, QPointF c, double outer, QRgb colour) {
+    const double inner = outer * 0.27;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(colour));
+    p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - outer), QPointF(c.x() + inner, c.y() - inner),
+                             QPointF(c.x() + outer, c.y()), QPointF(c.x() + inner, c.y() + inner),
+                             QPointF(c.x(), c.y() + outer), QPointF(c.x() - inner, c.y() + inner),
+                             QPointF(c.x() - outer, c.y()), QPointF(c.x() - inner, c.y() - inner)}));
+}
+
 void DrawName(QPainter& p) {
     const QPainterPath name = CentredText(QStringLiteral("Zentrova"), GameFont(88, true), kWidth / 2.0, 132, 2);
     p.setBrush(QColor::fromRgb(kShadow));
@@ -128,6 +139,8 @@ QImage Draw() {
     DrawPanel(p);
     DrawMarks(p);
     DrawName(p);
+    DrawSpark(p, QPointF(418, 46), 16, kGold);
+    DrawSpark(p, QPointF(396, 30), 7, kCoral);
     DrawSubtitle(p);
     return image;
 }
