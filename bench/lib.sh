@@ -1,0 +1,146 @@
+# Shared helpers for the bench scripts: a private X server, the game's path, clean-up,
+# and CPU sampling from /proc. Sourced, never run.
+
+BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+REPO_DIR=$(cd "$BENCH_DIR/.." && pwd)
+
+# The game: $1 if given, else build/zentrova of the repository.
+bench_find_game() {
+    local game=${1:-$REPO_DIR/build/zentrova}
+    if [[ ! -x $game ]]; then
+        echo "bench: no game at $game (build it, or pass its path)" >&2
+        exit 2
+    fi
+    GAME=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
+    GAME_DIR=$(dirname "$GAME")
+}
+
+BENCH_PIDS=()
+BENCH_TMP=$(mktemp -d /tmp/zentrova-bench.XXXXXX)
+
+bench_cleanup() {
+    local pid i
+    # Newest first: the game before its window manager before the X server.
+    for ((i = ${#BENCH_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${BENCH_PIDS[i]}
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${BENCH_PIDS[@]}"; do
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    BENCH_PIDS=()
+    rm -rf "$BENCH_TMP"
+}
+trap bench_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Remembers a process of ours so the clean-up ends it.
+bench_track() { BENCH_PIDS+=("$1"); }
+
+# Ends one process of ours now (and forgets it).
+bench_stop() {
+    local pid=$1 keep=() p
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    for p in "${BENCH_PIDS[@]}"; do [[ $p == "$pid" ]] || keep+=("$p"); done
+    BENCH_PIDS=("${keep[@]}")
+}
+
+# Starts Xvfb on the first free display from :90 up, and openbox on it unless
+# BENCH_NO_WM=1. Exports DISPLAY.
+bench_start_x() {
+    local n
+    for ((n = 90; n < 190; n++)); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$BENCH_TMP/xvfb.log" 2>&1 &
+        local pid=$!
+        bench_track "$pid"
+        for _ in $(seq 100); do
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                break 2
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        bench_stop "$pid"
+    done
+    if [[ -z ${DISPLAY:-} ]] || ! xdpyinfo >/dev/null 2>&1; then
+        echo "bench: could not start Xvfb" >&2
+        exit 2
+    fi
+    if [[ ${BENCH_NO_WM:-0} != 1 ]]; then
+        openbox --sm-disable >"$BENCH_TMP/openbox.log" 2>&1 &
+        bench_track $!
+        sleep 0.3
+    fi
+}
+
+# Qt and SDL settings common to every run: X11 through our server, no desktop
+# integration that would add threads of its own.
+bench_env() {
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR=$BENCH_TMP/xdg
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+}
+
+# Starts the game (extra env as NAME=VALUE words before --); sets GAME_PID.
+bench_start_game() {
+    local envs=()
+    while [[ $# -gt 0 && $1 != -- ]]; do envs+=("$1"); shift; done
+    env "${envs[@]}" "$GAME" >"$BENCH_TMP/game.log" 2>&1 &
+    GAME_PID=$!
+    bench_track "$GAME_PID"
+}
+
+# Waits until the game's window is mapped; sets GAME_WIN.
+bench_wait_window() {
+    GAME_WIN=
+    for _ in $(seq 200); do
+        GAME_WIN=$(xdotool search --onlyvisible --name '^Zentrova Ver' 2>/dev/null | head -1 || true)
+        [[ -n $GAME_WIN ]] && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "bench: the game's window did not appear" >&2
+    cat "$BENCH_TMP/game.log" >&2
+    exit 2
+}
+
+# Clicks button i (0..14) in the window's client area.
+bench_click() {
+    local i=$1 x y
+    if ((i < 10)); then
+        x=$((4 + 48 * i + 20)); y=$((304 + 20))
+    else
+        x=$((4 + 96 * (i - 10) + 44)); y=$((352 + 20))
+    fi
+    xdotool mousemove --window "$GAME_WIN" "$x" "$y" click 1
+}
+
+# CPU time of all live threads of a process, in nanoseconds, from schedstat; one
+# line per thread: "tid name ns slices".
+bench_threads() {
+    local pid=$1 t
+    for t in /proc/"$pid"/task/*; do
+        [[ -r $t/schedstat ]] || continue
+        read -r ns _ slices <"$t/schedstat" 2>/dev/null || continue
+        printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm" 2>/dev/null)" "$ns" "$slices"
+    done
+}
+
+# utime+stime of the whole process (dead threads included), in clock ticks.
+bench_ticks() {
+    local stat
+    stat=$(<"/proc/$1/stat")
+    stat=${stat##*) }
+    # Fields after the command: state is 3rd overall, utime 14th, stime 15th.
+    set -- $stat
+    echo $(( ${12} + ${13} ))
+}
