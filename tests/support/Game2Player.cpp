@@ -58,6 +58,8 @@ std::optional<int> Game2Player::NextPress(const FakePlatform& os, bool right) co
     if (TextOrEmpty(shown, 5, 5) != header_) return std::nullopt;
     const std::u32string line = TextOrEmpty(shown, 65, 55);
     if (!line.ends_with(kAskedTail)) return std::nullopt;
+    // A number where they flashed is the press already made, shown during the pause.
+    if (!TextOrEmpty(shown, 200, 120).empty()) return std::nullopt;
     const auto place = NumberIn(line.substr(0, line.size() - std::u32string(kAskedTail).size()));
     if (!place || *place < 1 || static_cast<std::size_t>(*place) > flashed_.size()) return std::nullopt;
     const int asked = flashed_[static_cast<std::size_t>(*place - 1)];
