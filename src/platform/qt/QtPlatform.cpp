@@ -139,15 +139,15 @@ QtPlatform::QtPlatform() : audio_(std::make_unique<SdlAudio>()) {
         {Label::Timer, layout::kTimerLabel, Qt::AlignHCenter, "lblTimer"},
         {Label::TimerRight, layout::kTimerRightLabel, Qt::AlignLeft, "lblTimerRight"},
     };
-    for (const auto& spec : labels) {
+    for (const auto& entry : labels) {
         auto* label = new QLabel(window_.get());
-        label->setObjectName(QLatin1String(spec.name));
-        label->setGeometry(ToQRect(spec.rect));
+        label->setObjectName(QLatin1String(entry.name));
+        label->setGeometry(ToQRect(entry.rect));
         label->setFont(labelFont);
-        label->setAlignment(spec.align | Qt::AlignVCenter);
+        label->setAlignment(entry.align | Qt::AlignVCenter);
         label->setTextFormat(Qt::PlainText);
         label->setAutoFillBackground(false);  // the back buffer shows through
-        labels_[static_cast<int>(spec.label)] = label;
+        labels_[static_cast<int>(entry.label)] = label;
     }
 
     for (int i = 0; i < layout::kButtonCount; ++i) {
