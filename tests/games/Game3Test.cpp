@@ -270,6 +270,7 @@ TEST_F(Game3Test, TheBudgetRunsAcrossEveryPressOfEveryQuestion) {
         EXPECT_EQ(ProgGame3::state.correctCount, c.correctCount);
         EXPECT_EQ(ProgGame3::state.timeLeft, c.timeLeft);
     }
+    // The scanning game stopped on word 9 with one character placed.
     EXPECT_EQ(ProgGame3::state.questionNo, 8);
     EXPECT_EQ(ProgGame3::pressCount, 1);
 }
