@@ -27,7 +27,7 @@ class SdlAudio;
 // Colours arrive as 0x00BBGGRR; every conversion to Qt goes through here.
 QColor ToQColor(Colour colour);
 
-class QtPlatform final : public Platform {
+class QtPlatform : public Platform {
 public:
     QtPlatform();  // needs a QApplication
     ~QtPlatform() override;

@@ -1,0 +1,79 @@
+// Start-up probe: the game itself (the same start-up as main.cpp and the same
+// ProgMain::RunProgram) on a platform that notes when the title screen is on screen.
+// That is the window repaint that follows loading pic/title.gif, once the window is
+// exposed and the paint has been flushed to the window system. It then prints the
+// milliseconds since ZENTROVA_BENCH_T0 (wall-clock seconds, as bash's $EPOCHREALTIME
+// just before exec) and ends the program the way the game's own exit does.
+// With ZENTROVA_BENCH_STAY=1 it prints and carries on (to read its memory).
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "app/Program.h"
+#include "app/Runtime.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtTranslation.h"
+
+namespace {
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+class ProbePlatform : public platform::QtPlatform {
+public:
+    bool LoadPicture(const std::string& path) override {
+        const bool loaded = QtPlatform::LoadPicture(path);
+        const std::string title = "pic/title.gif";
+        if (path.size() >= title.size() && path.compare(path.size() - title.size(), title.size(), title) == 0)
+            titleLoaded_ = loaded;
+        return loaded;
+    }
+
+    void RepaintWindow() override {
+        QtPlatform::RepaintWindow();
+        if (!titleLoaded_ || reported_) return;
+        reported_ = true;
+        // On screen means: mapped and exposed by the server, then painted and flushed.
+        QWindow* native = WindowWidget()->windowHandle();
+        while (native == nullptr || !native->isExposed()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            native = WindowWidget()->windowHandle();
+        }
+        QtPlatform::RepaintWindow();
+        QCoreApplication::processEvents();
+        const double now = WallSeconds();
+        const char* t0 = std::getenv("ZENTROVA_BENCH_T0");
+        const double start = t0 != nullptr ? std::strtod(t0, nullptr) : now;
+        std::printf("TITLE_MS %.2f\n", (now - start) * 1000.0);
+        std::fflush(stdout);
+        const char* stay = std::getenv("ZENTROVA_BENCH_STAY");
+        if (stay == nullptr || std::string(stay) != "1") ProgMain::EndProgram();
+    }
+
+private:
+    bool titleLoaded_ = false;
+    bool reported_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const auto translation = platform::InstallQtTranslation();
+    try {
+        ProbePlatform os;
+        return ProgMain::RunProgram(os);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zentrova_bench_startup: %s\n", error.what());
+    }
+    return 1;
+}
