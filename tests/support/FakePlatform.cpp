@@ -239,6 +239,11 @@ void FakePlatform::ProcessEvents() {
 }
 
 void FakePlatform::WaitForEvents(std::int32_t timeoutMs) {
+    // A player that keeps pressing at the same moment while the game drops the presses
+    // would stop the clock for ever.
+    waitsAtSameTime_ = clock_ == lastWaitAt_ ? waitsAtSameTime_ + 1 : 0;
+    lastWaitAt_ = clock_;
+    if (waitsAtSameTime_ > 10000) throw Stalled("the game keeps waiting while no time passes");
     if (onEveryWait) onEveryWait(*this);
     if (DispatchDue()) return;
     if (!HasScheduledInput() && onIdle) {

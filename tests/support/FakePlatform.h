@@ -187,6 +187,8 @@ private:
     std::uint64_t clock_ = 0;  // virtual time; the tick count is its low 32 bits
     std::uint64_t idleSince_ = 0;
     std::uint64_t order_ = 0;
+    std::uint64_t lastWaitAt_ = 0;
+    int waitsAtSameTime_ = 0;
     std::vector<Scheduled> scheduled_;
     std::deque<BoxAnswer> boxAnswers_;
     bool bgmTimerEnabled_ = false;

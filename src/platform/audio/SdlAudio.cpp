@@ -15,9 +15,11 @@
 namespace platform {
 namespace {
 
-constexpr int kFrequency = 44100;
+// The synthesiser's cost grows with the output rate: 22.05 kHz keeps the music under
+// about 1.5 % of a core while the effects still sound clean; 1024 frames is ~46 ms.
+constexpr int kFrequency = 22050;
 constexpr int kChannels = 2;
-constexpr int kBufferFrames = 1024;  // ~23 ms: low CPU, latency still unnoticeable
+constexpr int kBufferFrames = 1024;
 constexpr int kWaveChannel = 0;      // every sound on one channel, so a new one replaces the last
 
 std::uint64_t SteadyMs() {
@@ -29,6 +31,20 @@ std::string LowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return text;
+}
+
+// The small General MIDI soundfont: Debian's default may be one of 150 MB, which
+// would cost as much memory and several times the CPU.
+constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                                       "/usr/share/sounds/sf3/default-GM.sf3"};
+
+void ChooseSoundFont() {
+    for (const char* path : kSoundFonts) {
+        if (std::ifstream(path, std::ios::binary)) {
+            Mix_SetSoundFonts(path);
+            return;
+        }
+    }
 }
 
 bool OpenMixer() {
@@ -70,13 +86,12 @@ bool SdlAudio::EnsureOpen() {
         return false;
     }
     sdlStarted_ = true;
+    ChooseSoundFont();
     deviceOpen_ = OpenMixer();
     if (!deviceOpen_) {
-        // No usable sound device: go on with the silent driver so the music state
-        // (playing, stopped) still runs on the clock.
+        // No usable sound device: stay silent. The sequencer's state (playing,
+        // stopped) runs on the clock all the same, and nothing is synthesised.
         std::fprintf(stderr, "zentrova: no sound device (%s), playing silently\n", SDL_GetError());
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        deviceOpen_ = OpenMixer();
     }
     return deviceOpen_;
 }

@@ -1,6 +1,6 @@
 // Sound effects and the MIDI sequencer on SDL2_mixer. Opens the sound device on first
-// use; without a device it falls back to SDL's silent driver so the music state
-// (open, playing, stopped) carries on exactly as with sound.
+// use; without a device everything stays silent while the music state (open,
+// playing, stopped) carries on by the clock exactly as with sound.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +39,7 @@ public:
     std::uint32_t SendSequencerCommand(const SequencerCommand& command, std::string& reply,
                                        std::size_t replyLength);
 
-    // True once a device (real or silent) is open; false when even that failed.
+    // True once a sound device is open.
     bool DeviceOpen();
 
 private:
