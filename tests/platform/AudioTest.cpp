@@ -118,6 +118,15 @@ TEST_F(SequencerTest, UnplayableFilesDoNotOpen) {
     }
 }
 
+TEST_F(SequencerTest, AFileNameWithQuotesAndCommandWordsIsJustAFileName) {
+    // The path travels beside the verb, so nothing in it can open a second alias.
+    const std::string path = files.Write("a\" alias other type waveaudio \"b.mid", platform_test::PieceOfQuarters(4));
+    ASSERT_EQ(Send(SequencerCommand::Open(path, "midifile")), 0u);
+    ASSERT_EQ(Send(SequencerCommand::Play("midifile", 0)), 0u);
+    EXPECT_EQ(Status(), "playing");
+    EXPECT_EQ(Status("other"), "error 263");
+}
+
 TEST_F(SequencerTest, PieceReportsPlayingForExactlyItsLength) {
     const std::string path = files.Write("two-seconds.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
     ASSERT_EQ(Send(SequencerCommand::Open(path, "midifile")), 0u);
