@@ -159,10 +159,17 @@ TEST_F(ProgramTest, RandomPlayersNeverBreakTheGamesRules) {
                     ++gamesEnded;
                 }
             }
-            // Every button offered carries a caption, and a result screen shows a score
-            // between 0 and 100.
+            // Every button offered carries a caption; every screen starts from a blank
+            // stage, so no button stays shown from before the screen set its title; a
+            // result screen shows scores between 0 and 100.
             for (const int button : p.EnabledButtons()) {
                 EXPECT_FALSE(p.buttons[static_cast<std::size_t>(button)].caption.empty()) << button;
+            }
+            for (int button = 0; button < 15; ++button) {
+                const auto& record = p.buttons[static_cast<std::size_t>(button)];
+                if (record.visible) {
+                    EXPECT_GT(record.shownOrder, p.titleOrder) << button;
+                }
             }
             if (p.Shown().HasText(U"総合結果")) {
                 for (const auto score : ProgScan::scanScores) {

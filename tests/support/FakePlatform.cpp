@@ -96,6 +96,12 @@ void FakePlatform::SetButtonShown(int index, bool visible, bool enabled) {
     ButtonRecord& button = buttons.at(static_cast<std::size_t>(index));
     button.visible = visible;
     button.enabled = enabled;
+    button.shownOrder = ++order_;
+}
+
+void FakePlatform::SetLabelText(platform::Label label, const std::u32string& text) {
+    labels[label] = text;
+    if (label == platform::Label::Title) titleOrder = ++order_;
 }
 
 bool FakePlatform::ButtonVisible(int index) const { return buttons.at(static_cast<std::size_t>(index)).visible; }

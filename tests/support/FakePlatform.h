@@ -56,6 +56,7 @@ struct ButtonRecord {
     std::u32string caption;
     bool visible = false;
     bool enabled = false;
+    std::uint64_t shownOrder = 0;  // place of the last change of its state among all calls
 };
 
 struct WaveRecord {
@@ -126,6 +127,8 @@ public:
     SurfaceRecord Shown() const;
     std::u32string Label(platform::Label label) const;
     std::vector<int> EnabledButtons() const;
+    // The place among all calls of the last time the title label was set.
+    std::uint64_t titleOrder = 0;
     bool MusicPlaying() const;  // a piece is open and has been started and not stopped
     std::uint32_t Now() const { return static_cast<std::uint32_t>(clock_); }
 
@@ -133,7 +136,7 @@ public:
     void SetEventSink(platform::EventSink* sink) override { sink_ = sink; }
     void SetCaption(const std::u32string& text) override { caption = text; }
     void ShowWindow() override { windowShown = true; }
-    void SetLabelText(platform::Label label, const std::u32string& text) override { labels[label] = text; }
+    void SetLabelText(platform::Label label, const std::u32string& text) override;
     void SetButtonCaption(int index, const std::u32string& text) override;
     void SetButtonShown(int index, bool visible, bool enabled) override;
     bool ButtonVisible(int index) const override;
