@@ -4,12 +4,15 @@
 // exposed and the paint has been flushed to the window system. It then prints the
 // milliseconds since ZENTROVA_BENCH_T0 (wall-clock seconds, as bash's $EPOCHREALTIME
 // just before exec) and ends the program the way the game's own exit does.
-// With ZENTROVA_BENCH_STAY=1 it prints and carries on (to read its memory).
+// With ZENTROVA_BENCH_STAY=1 it prints and carries on; with ZENTROVA_BENCH_SEQ=1 it
+// also prints "SEQ <ms since T0> <verb>" for every music play and stop the game sends,
+// so the loop-gap bench can line the restarts up with the wall clock.
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +20,7 @@
 
 #include "app/Program.h"
 #include "app/Runtime.h"
+#include "platform/SequencerCommand.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtTranslation.h"
 
@@ -50,15 +54,33 @@ public:
         QtPlatform::RepaintWindow();
         QCoreApplication::processEvents();
         const double now = WallSeconds();
-        const char* t0 = std::getenv("ZENTROVA_BENCH_T0");
-        const double start = t0 != nullptr ? std::strtod(t0, nullptr) : now;
-        std::printf("TITLE_MS %.2f\n", (now - start) * 1000.0);
+        std::printf("TITLE_MS %.2f\n", (now - Start()) * 1000.0);
         std::fflush(stdout);
         const char* stay = std::getenv("ZENTROVA_BENCH_STAY");
         if (stay == nullptr || std::string(stay) != "1") ProgMain::EndProgram();
     }
 
+    std::uint32_t SendSequencerCommand(const platform::SequencerCommand& command, std::string& reply,
+                                       std::size_t replyLength) override {
+        const std::uint32_t result = QtPlatform::SendSequencerCommand(command, reply, replyLength);
+        using Verb = platform::SequencerCommand::Verb;
+        if (logSequencer_ && (command.verb == Verb::Play || command.verb == Verb::Stop)) {
+            std::printf("SEQ %.2f %s\n", (WallSeconds() - Start()) * 1000.0, command.verb == Verb::Play ? "play" : "stop");
+            std::fflush(stdout);
+        }
+        return result;
+    }
+
 private:
+    static double Start() {
+        static const double start = [] {
+            const char* t0 = std::getenv("ZENTROVA_BENCH_T0");
+            return t0 != nullptr ? std::strtod(t0, nullptr) : WallSeconds();
+        }();
+        return start;
+    }
+
+    const bool logSequencer_ = std::getenv("ZENTROVA_BENCH_SEQ") != nullptr;
     bool titleLoaded_ = false;
     bool reported_ = false;
 };

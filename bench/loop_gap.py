@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Loop gap of the title music, from what SDL's disk driver wrote.
+
+    loop_gap.py PIECE.mid AUDIO.raw [--frames-at-restart-wall ...]
+
+The audio is raw signed 16-bit stereo at 44100 Hz (or --rate). The MIDI file gives
+the piece's timing: first note-on, last note-off, last event (the game's own length,
+after which its music tick restarts the piece). The audio gives:
+  - every stretch quieter than -60 dBFS (RMS over 10 ms blocks) of at least 0.2 s;
+  - the restart: the first sound after the longest silence that follows one piece
+    length of playing;
+  - the gap: from the end of the last note (onset + last note-off - first note-on)
+    to the first sound of the restart, and the plain audible silence before it.
+Prints a report and "RESULT name value" lines.
+"""
+import argparse
+import array
+import math
+import struct
+import sys
+
+
+def read_var(data, pos):
+    value = 0
+    while True:
+        b = data[pos]
+        pos += 1
+        value = (value << 7) | (b & 0x7F)
+        if b < 0x80:
+            return value, pos
+
+
+def midi_timing(path):
+    data = open(path, "rb").read()
+    if data[:4] != b"MThd":
+        raise SystemExit(f"{path}: not a MIDI file")
+    hlen = struct.unpack(">I", data[4:8])[0]
+    _fmt, ntracks, division = struct.unpack(">HHH", data[8:14])
+    if division & 0x8000:
+        raise SystemExit("SMPTE time division not handled")
+    pos = 8 + hlen
+    tempos = []  # (tick, microseconds per quarter)
+    notes_on = []
+    notes_off = []
+    last_tick = 0
+    for _ in range(ntracks):
+        while data[pos:pos + 4] != b"MTrk":
+            pos += 8 + struct.unpack(">I", data[pos + 4:pos + 8])[0]
+        tlen = struct.unpack(">I", data[pos + 4:pos + 8])[0]
+        p, end = pos + 8, pos + 8 + tlen
+        pos = end
+        tick, status = 0, 0
+        while p < end:
+            delta, p = read_var(data, p)
+            tick += delta
+            b = data[p]
+            if b == 0xFF:
+                mtype = data[p + 1]
+                mlen, p = read_var(data, p + 2)
+                if mtype == 0x51:
+                    tempos.append((tick, int.from_bytes(data[p:p + 3], "big")))
+                p += mlen
+            elif b in (0xF0, 0xF7):
+                slen, p = read_var(data, p + 1)
+                p += slen
+            else:
+                if b & 0x80:
+                    status = b
+                    p += 1
+                kind = status & 0xF0
+                nargs = 1 if kind in (0xC0, 0xD0) else 2
+                args = data[p:p + nargs]
+                p += nargs
+                if kind == 0x90 and args[1] > 0:
+                    notes_on.append(tick)
+                elif kind == 0x80 or (kind == 0x90 and args[1] == 0):
+                    notes_off.append(tick)
+            last_tick = max(last_tick, tick)
+    tempos.sort()
+
+    def ms(t):
+        total, prev_tick, tempo = 0.0, 0, 500000
+        for tt, tv in tempos:
+            if tt >= t:
+                break
+            total += (tt - prev_tick) * tempo / division / 1000.0
+            prev_tick, tempo = tt, tv
+        return total + (t - prev_tick) * tempo / division / 1000.0
+
+    return ms(min(notes_on)), ms(max(notes_off)), ms(last_tick)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("midi")
+    ap.add_argument("audio")
+    ap.add_argument("--rate", type=int, default=44100)
+    ap.add_argument("--threshold-db", type=float, default=-60.0)
+    ap.add_argument("--block-ms", type=float, default=10.0)
+    args = ap.parse_args()
+
+    first_on, last_off, length = midi_timing(args.midi)
+    print(f"piece: first note at {first_on:.0f} ms, last note ends at {last_off:.0f} ms, "
+          f"last event (the game's length) at {length:.0f} ms")
+
+    samples = array.array("h")
+    with open(args.audio, "rb") as f:
+        samples.frombytes(f.read())
+    if sys.byteorder != "little":
+        samples.byteswap()
+    block = int(args.rate * args.block_ms / 1000) * 2
+    nblocks = len(samples) // block
+    secs = len(samples) / 2 / args.rate
+    print(f"audio: {secs:.1f} s")
+    limit = (10 ** (args.threshold_db / 20) * 32768) ** 2
+    loud = []
+    level = []  # dBFS per block
+    for i in range(nblocks):
+        chunk = samples[i * block:(i + 1) * block]
+        power = sum(s * s for s in chunk) / len(chunk)
+        loud.append(power > limit)
+        level.append(10 * math.log10(max(power, 1e-3) / 32768 ** 2))
+
+    bms = args.block_ms
+    if True not in loud:
+        print("no sound at all in the recording")
+        print("RESULT loop_gap_ms nan\nRESULT mid_silence_ms nan")
+        return 1
+    onset = loud.index(True)
+    # Quiet stretches after the first sound: (start ms, length ms).
+    quiet = []
+    i = onset
+    while i < nblocks:
+        if not loud[i]:
+            j = i
+            while j < nblocks and not loud[j]:
+                j += 1
+            if j < nblocks:  # a silence that the recording's end cuts off is no gap
+                quiet.append((i * bms, (j - i) * bms))
+            i = j
+        else:
+            i += 1
+    onset_ms = onset * bms
+    print(f"first sound at {onset_ms / 1000:.2f} s of the recording")
+
+    # Restarts: the first sound after a silence that begins at least 80 % of the
+    # piece's note span after the previous start.
+    span = last_off - first_on
+    starts = [onset_ms]
+    silences_before = []
+    middle = []
+    for start, dur in quiet:
+        if start - starts[-1] >= 0.8 * span:
+            starts.append(start + dur)
+            silences_before.append(dur)
+        else:
+            middle.append((start, dur))
+    long_mid = [(s, d) for s, d in middle if d >= 200]
+    longest_mid = max((d for _, d in middle), default=0.0)
+    for s, d in long_mid:
+        print(f"   silence in the piece: {d:.0f} ms at {(s - onset_ms) / 1000:.2f} s of the recording")
+    print(f"longest silence inside the piece: {longest_mid:.0f} ms (target: none over ~1000 ms)")
+    if len(starts) < 2:
+        print("no restart found: the recording holds no second start of the piece")
+        print(f"RESULT loop_gap_ms nan\nRESULT mid_silence_ms {longest_mid:.0f}")
+        return 1
+    # The end of the last note: the last moment before a restart at which the level
+    # was within 12 dB of the piece's typical (median) level; after it only the
+    # synth's release tail sounds. Judged from the audio itself, since the disk
+    # driver's clock need not run at exactly real time.
+    played = sorted(v for v in level[onset:int(starts[1] / bms)] if v > args.threshold_db)
+    typical = played[len(played) // 2]
+    print(f"typical level of the piece: {typical:.1f} dBFS")
+    gaps = []
+    for k in range(1, len(starts)):
+        b = int(starts[k] / bms) - 1
+        while b > 0 and level[b] < typical - 12:
+            b -= 1
+        notes_end = (b + 1) * bms
+        gap = starts[k] - notes_end
+        gaps.append(gap)
+        print(f"restart {k} heard at {starts[k] / 1000:.2f} s: {starts[k] - starts[k - 1]:.0f} ms after the "
+              f"previous start (the piece's length is {length:.0f} ms); last note ends at {notes_end / 1000:.2f} s, gap "
+              f"{gap:.0f} ms, audible silence (below {args.threshold_db:.0f} dBFS) {silences_before[k - 1]:.0f} ms")
+    print(f"loop gap, end of the last note to the restart's first note: worst {max(gaps):.0f} ms "
+          f"over {len(gaps)} restart(s) (target <= 1500 ms)")
+    print(f"RESULT loop_gap_ms {max(gaps):.0f}\nRESULT loop_silence_ms {max(silences_before):.0f}\n"
+          f"RESULT mid_silence_ms {longest_mid:.0f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
