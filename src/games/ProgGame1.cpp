@@ -59,17 +59,18 @@ std::int16_t AnswerCode(const QuestionType& type, const std::array<std::int16_t,
 }
 
 std::int16_t Play() {
-    ProgGames::GameDescription game;
-    game.title = U"計算結果比べ";
-    game.practiceTimeLimit = 25000;
-    game.scanTimeLimit = 25000;
-    game.captionsBeforeCountDown = {{11, U"＜"}, {12, U"＝"}, {13, U"＞"}};
-    game.answerButtons = {11, 12, 13};
-    game.endNoticeX = 150;
-    game.explain = Explain;
-    game.makeQuestion = MakeQuestion;
-    game.judge = Judge;
-    game.grade = Grade;
+    static const ProgGames::GameDescription game{
+        .title = U"計算結果比べ",
+        .practiceTimeLimit = 25000,
+        .scanTimeLimit = 25000,
+        .captionsBeforeCountDown = {{11, U"＜"}, {12, U"＝"}, {13, U"＞"}},
+        .answerButtons = {11, 12, 13},
+        .endNoticeX = 150,
+        .explain = Explain,
+        .makeQuestion = MakeQuestion,
+        .judge = Judge,
+        .grade = Grade,
+    };
     return ProgGames::Play(game, state);
 }
 

@@ -36,14 +36,15 @@ void FlashNumbers(const NumberSequence& sequence, std::int16_t shownCount) {
 }  // namespace
 
 std::int16_t Play() {
-    ProgGames::GameDescription game;
-    game.title = U"数字記憶";
-    game.answerButtons = {1, 2, 3, 4, 5, 6, 7, 8};
-    game.endNoticeX = 150;
-    game.explain = Explain;
-    game.makeQuestion = MakeQuestion;
-    game.judge = Judge;
-    game.grade = Grade;
+    static const ProgGames::GameDescription game{
+        .title = U"数字記憶",
+        .answerButtons = {1, 2, 3, 4, 5, 6, 7, 8},
+        .endNoticeX = 150,
+        .explain = Explain,
+        .makeQuestion = MakeQuestion,
+        .judge = Judge,
+        .grade = Grade,
+    };
     return ProgGames::Play(game, state);
 }
 

@@ -26,18 +26,19 @@ void LoadIdioms() {
 }
 
 std::int16_t Play() {
-    ProgGames::GameDescription game;
-    game.title = U"モジカルミニ";
-    game.practiceTimeLimit = 40000;
-    game.scanTimeLimit = 30000;
-    game.answerButtons = {3, 4, 5, 6};
-    game.endNoticeX = 150;
-    game.setUp = LoadIdioms;
-    game.explain = Explain;
-    game.makeQuestion = MakeQuestion;
-    game.judge = Judge;
-    game.questionComplete = [] { return pressCount >= kPressesPerQuestion; };
-    game.grade = Grade;
+    static const ProgGames::GameDescription game{
+        .title = U"モジカルミニ",
+        .practiceTimeLimit = 40000,
+        .scanTimeLimit = 30000,
+        .answerButtons = {3, 4, 5, 6},
+        .endNoticeX = 150,
+        .setUp = LoadIdioms,
+        .explain = Explain,
+        .makeQuestion = MakeQuestion,
+        .judge = Judge,
+        .questionComplete = [] { return pressCount >= kPressesPerQuestion; },
+        .grade = Grade,
+    };
     return ProgGames::Play(game, state);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/FrmMain.h"
 #include "app/Runtime.h"
-#include "games/Game4Surface.h"
 #include "media/M_Function.h"
 #include "scoring/Grade.h"
 #include "stage/ProgFunction.h"
@@ -45,18 +44,19 @@ void LoadSymbols() {
 }
 
 std::int16_t Play() {
-    ProgGames::GameDescription game;
-    game.title = U"特異記号探し";
-    game.practiceTimeLimit = 40000;
-    game.scanTimeLimit = 40000;
-    game.answerButtons = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    game.onlyVisibleAnswerButtons = true;
-    game.endNoticeX = 260;
-    game.setUp = LoadSymbols;
-    game.explain = Explain;
-    game.makeQuestion = MakeQuestion;
-    game.judge = Judge;
-    game.grade = Grade;
+    static const ProgGames::GameDescription game{
+        .title = U"特異記号探し",
+        .practiceTimeLimit = 40000,
+        .scanTimeLimit = 40000,
+        .answerButtons = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+        .onlyVisibleAnswerButtons = true,
+        .endNoticeX = 260,
+        .setUp = LoadSymbols,
+        .explain = Explain,
+        .makeQuestion = MakeQuestion,
+        .judge = Judge,
+        .grade = Grade,
+    };
     return ProgGames::Play(game, state);
 }
 

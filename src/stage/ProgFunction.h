@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/Text.h"
+#include "platform/Platform.h"
 
 namespace ProgFunction {
 
@@ -30,6 +31,11 @@ bool PrintText(std::int16_t x, std::int16_t y, const Text& text, std::int32_t co
                std::int16_t style);
 // A filled box on the canvas from (x1, y1) to (x2, y2), both corners included.
 void FillCanvasBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int32_t colour);
+// The same two drawing operations on another surface, such as the picture holder.
+bool PrintTextOn(platform::Surface surface, std::int16_t x, std::int16_t y, const Text& text, std::int32_t colour,
+                 std::int16_t size, std::int16_t style);
+void FillBoxOn(platform::Surface surface, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+               std::int32_t colour);
 bool ShowTimer(std::int32_t count);
 // False when the player answers No; Yes ends the program.
 bool ConfirmExit();

@@ -53,17 +53,27 @@ bool SetButtonState(std::int16_t index, std::int16_t state) {
 
 bool PrintText(std::int16_t x, std::int16_t y, const Text& text, std::int32_t colour, std::int16_t size,
                std::int16_t style) {
+    return PrintTextOn(Surface::Canvas, x, y, text, colour, size, style);
+}
+
+bool PrintTextOn(Surface surface, std::int16_t x, std::int16_t y, const Text& text, std::int32_t colour,
+                 std::int16_t size, std::int16_t style) {
     if (size < 1) return false;
     platform::Font font;
     font.pixelSize = platform::layout::PointsToPixels(size);
     font.bold = style == 1 || style == 3;
     font.italic = style == 2 || style == 3;
-    Os().DrawText(Surface::Canvas, x, y, text, font, static_cast<platform::Colour>(colour));
+    Os().DrawText(surface, x, y, text, font, static_cast<platform::Colour>(colour));
     return true;
 }
 
 void FillCanvasBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int32_t colour) {
-    Os().FillBox(Surface::Canvas, x1, y1, x2 + 1, y2 + 1, static_cast<platform::Colour>(colour));
+    FillBoxOn(Surface::Canvas, x1, y1, x2, y2, colour);
+}
+
+void FillBoxOn(Surface surface, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+               std::int32_t colour) {
+    Os().FillBox(surface, x1, y1, x2 + 1, y2 + 1, static_cast<platform::Colour>(colour));
 }
 
 bool ShowTimer(std::int32_t count) {
