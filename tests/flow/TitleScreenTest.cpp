@@ -22,7 +22,9 @@ TEST_F(TitleScreenTest, ShowsThePictureAndLoopingMusicAndLeadsOnWithStart) {
         EXPECT_EQ(platform.EnabledButtons(), (std::vector<int>{12, 14}));
         EXPECT_EQ(platform.buttons[12].caption, U"スタート");
         EXPECT_EQ(platform.buttons[14].caption, U"終了");
-        const auto& picture = platform.Shown().ops.back();
+        const auto shown = platform.Shown();
+        ASSERT_FALSE(shown.ops.empty());
+        const auto& picture = shown.ops.back();
         EXPECT_EQ(picture.kind, fake::DrawOp::Kind::Picture);
         EXPECT_EQ(std::tie(picture.x1, picture.y1, picture.x2, picture.y2), std::make_tuple(0, 0, 460, 250));
         platform.ClickAfter(1500, 12);
