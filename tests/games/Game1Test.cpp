@@ -240,6 +240,25 @@ TEST_F(Game1Test, AtTimeOutTheButtonsAreGreyedAndTheEndNoticeLiesOverTheQuestion
     EXPECT_TRUE(sawEnd);
 }
 
+TEST_F(Game1Test, ASecondPressDuringTheFeedbackPauseCountsForNothing) {
+    int answers = 0;
+    os.onIdle = [&](fake::FakePlatform& platform) {
+        if (const auto press = player.NextPress(platform, true)) {
+            ++answers;
+            platform.ClickAfter(0, *press);
+            platform.ClickAfter(300, *press == 11 ? 12 : 11);  // a wrong second press, too late
+        } else if (const auto start = fake::EnabledButtonCaptioned(platform, U"スタート")) {
+            platform.ClickAfter(0, *start);
+        } else if (const auto next = fake::EnabledButtonCaptioned(platform, U"次へ")) {
+            platform.ClickAfter(0, *next);
+        }
+    };
+    EXPECT_EQ(ProgGame1::Play(), 100);
+    EXPECT_EQ(answers, 10);
+    EXPECT_EQ(ProgGame1::state.correctCount, 10);
+    EXPECT_EQ(os.droppedClicks, 10);
+}
+
 TEST_F(Game1Test, BackOnThePracticeRulesScreenReturnsAtOnceWithTheMusicStillOn) {
     M_Function::PlayBgm(DataFile("bgm/bgm1.mid"), 0);
     const auto commandsBefore = os.sequencer.size();

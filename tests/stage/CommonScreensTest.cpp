@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FrmMain.h"
+#include "scoring/Grade.h"
 #include "stage/ProgFunction.h"
 #include "support/GameTest.h"
 
@@ -135,6 +136,35 @@ TEST_F(CommonScreensTest, ShowResultWithoutATimeLimitShowsDashes) {
     EXPECT_EQ(os.Shown().TextAt(110, 50)->text, U" 10");
     EXPECT_EQ(os.Shown().TextAt(360, 50)->text, U"---");
     EXPECT_EQ(os.Shown().TextAt(110, 100)->text, U"  0 点");
+}
+
+}  // namespace
+
+namespace {
+
+class GradeScreenTest : public fake::GameTest {};
+
+TEST_F(GradeScreenTest, TheTimedGradeShowsTheWholeSecondsLeftButAddsAtMostTen) {
+    os.onIdle = [](fake::FakePlatform& platform) {
+        if (!platform.EnabledButtons().empty()) platform.ClickAfter(0, 12);
+    };
+    std::int16_t score = 85;
+    ProgMain::GradeTimed(ProgMain::kLadderGame1And3, 9, 12900, score);
+    EXPECT_EQ(score, 95);
+    EXPECT_EQ(os.Shown().TextAt(360, 50)->text, U" 12 秒");
+    EXPECT_EQ(os.Shown().TextAt(110, 100)->text, U" 95 点");
+    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U" SS");
+    EXPECT_EQ(os.Shown().TextAt(10, 160)->text, U"素晴らしい成績です。");
+}
+
+TEST_F(GradeScreenTest, TheUntimedGradeAddsNothingAndShowsNoTime) {
+    os.onIdle = [](fake::FakePlatform& platform) {
+        if (!platform.EnabledButtons().empty()) platform.ClickAfter(0, 12);
+    };
+    ProgMain::GradeUntimed(ProgMain::kLadderGame2, 9, 85);
+    EXPECT_EQ(os.Shown().TextAt(360, 50)->text, U"---");
+    EXPECT_EQ(os.Shown().TextAt(110, 100)->text, U" 85 点");
+    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U"  S");
 }
 
 }  // namespace
