@@ -6,7 +6,8 @@
 The audio is raw signed 16-bit stereo at 44100 Hz (or --rate). The MIDI file gives
 the piece's timing: first note-on, last note-off, last event (the game's own length,
 after which its music tick restarts the piece). The audio gives:
-  - every stretch quieter than -60 dBFS (RMS over 10 ms blocks) of at least 0.2 s;
+  - every stretch quieter than -60 dBFS, or 30 dB under the piece's typical level
+    (RMS over 10 ms blocks);
   - the restart: the first sound after the longest silence that follows one piece
     length of playing;
   - the gap: from the end of the last note (onset + last note-off - first note-on)
@@ -127,7 +128,13 @@ def main():
         print("RESULT loop_gap_ms nan\nRESULT mid_silence_ms nan")
         return 1
     onset = loud.index(True)
-    # Quiet stretches after the first sound: (start ms, length ms).
+    # Quiet stretches after the first sound: (start ms, length ms). Quiet means below
+    # the threshold, or 30 dB under the piece's typical level: the synth's release
+    # tail may not have died away completely when the piece restarts.
+    played = sorted(v for v in level[onset:] if v > args.threshold_db)
+    typical = played[len(played) // 2]
+    quiet_db = max(args.threshold_db, typical - 30)
+    loud = [v > quiet_db for v in level]
     quiet = []
     i = onset
     while i < nblocks:
@@ -159,7 +166,7 @@ def main():
     longest_mid = max((d for _, d in middle), default=0.0)
     for s, d in long_mid:
         print(f"   silence in the piece: {d:.0f} ms at {(s - onset_ms) / 1000:.2f} s of the recording")
-    print(f"longest silence inside the piece: {longest_mid:.0f} ms (target: none over ~1000 ms)")
+    print(f"longest quiet stretch inside the piece: {longest_mid:.0f} ms (target: none over ~1000 ms)")
     if len(starts) < 2:
         print("no restart found: the recording holds no second start of the piece")
         print(f"RESULT loop_gap_ms nan\nRESULT mid_silence_ms {longest_mid:.0f}")
@@ -168,9 +175,7 @@ def main():
     # was within 12 dB of the piece's typical (median) level; after it only the
     # synth's release tail sounds. Judged from the audio itself, since the disk
     # driver's clock need not run at exactly real time.
-    played = sorted(v for v in level[onset:int(starts[1] / bms)] if v > args.threshold_db)
-    typical = played[len(played) // 2]
-    print(f"typical level of the piece: {typical:.1f} dBFS")
+    print(f"typical level of the piece: {typical:.1f} dBFS; quiet below {quiet_db:.1f} dBFS")
     gaps = []
     for k in range(1, len(starts)):
         b = int(starts[k] / bms) - 1
@@ -181,7 +186,7 @@ def main():
         gaps.append(gap)
         print(f"restart {k} heard at {starts[k] / 1000:.2f} s: {starts[k] - starts[k - 1]:.0f} ms after the "
               f"previous start (the piece's length is {length:.0f} ms); last note ends at {notes_end / 1000:.2f} s, gap "
-              f"{gap:.0f} ms, audible silence (below {args.threshold_db:.0f} dBFS) {silences_before[k - 1]:.0f} ms")
+              f"{gap:.0f} ms, quiet (below {quiet_db:.0f} dBFS) {silences_before[k - 1]:.0f} ms")
     print(f"loop gap, end of the last note to the restart's first note: worst {max(gaps):.0f} ms "
           f"over {len(gaps)} restart(s) (target <= 1500 ms)")
     print(f"RESULT loop_gap_ms {max(gaps):.0f}\nRESULT loop_silence_ms {max(silences_before):.0f}\n"

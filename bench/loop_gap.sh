@@ -14,6 +14,11 @@ PIECE=$GAME_DIR/bgm/bgm2.mid
 
 bench_start_x
 bench_env
+# The disk driver sleeps this long per buffer (SDL_DISKAUDIODELAY, ms). Its default,
+# the buffer's 23 ms, plus the mixing time makes its clock run ~4 % slow, and the game
+# restarts the music by the wall clock: the recording would then show a gap that no
+# real device plays. 22 ms keeps it within a fraction of a percent (printed below).
+export SDL_DISKAUDIODELAY=${BENCH_DISK_DELAY:-22}
 
 length_ms=$(python3 -c '
 import importlib.util, sys
