@@ -70,7 +70,8 @@ bool WaitForTimedAnswer(GameState& state) {
     const auto charged = [&] { return state.timeLeft - static_cast<std::int32_t>(os.TickCount() - state.startTick); };
     while (FrmMain::pressedButton == -1) {
         state.remainingMs = charged();
-        ShowTimer(state.remainingMs);
+        // A wake-up a millisecond past the end shows "0", not a blank display.
+        ShowTimer(std::max(0, state.remainingMs));
         if (state.remainingMs < 1) break;
         // Block until the display next changes or a press arrives; a press is charged
         // up to the moment it came, never past the budget it was made in.
