@@ -175,6 +175,18 @@ TEST_F(SurfaceTest, TextCellStartsAtTheGivenCornerOverTheBackground) {
     EXPECT_TRUE(anyRed) << centre.name().toStdString();
 }
 
+TEST_F(SurfaceTest, NoInkAboveTheTopOfTheLine) {
+    // The rank roulette wipes each name with a box that starts at the line's top;
+    // nothing of the big bold names may reach above it.
+    for (const std::u32string name : {U"並行世界級", U"都道府県級", U"茶の間級", U"宇宙級", U"開始", U"○"}) {
+        os.ResizeSurface(Surface::Canvas, 464, 250);
+        os.DrawText(Surface::Canvas, 110, 70, name, {48, true, false}, kBlue);
+        const QRect inked = ChangedArea(Surface::Canvas, kWhite);
+        ASSERT_TRUE(inked.isValid());
+        EXPECT_GE(inked.top(), 70) << QString::fromStdU32String(name).toStdString();
+    }
+}
+
 TEST_F(SurfaceTest, TextIsCutAtTheEdges) {
     const struct {
         const char* name;

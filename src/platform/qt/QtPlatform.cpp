@@ -305,6 +305,9 @@ void QtPlatform::DrawText(Surface surface, int x, int y, const std::u32string& t
     if (x >= image.width() || y >= image.height() || x + width <= 0 || y + static_cast<long long>(metrics.height()) <= 0)
         return;
     QPainter painter(&image);
+    // The text stays inside its own line: a glyph whose ink reaches above the face's
+    // ascent would otherwise leave a dot that a box wiping the line does not cover.
+    painter.setClipRect(QRect(x, y, static_cast<int>(std::min<long long>(width, image.width())), metrics.height()));
     painter.setFont(face);
     painter.setPen(ToQColor(colour));
     painter.drawText(QPoint(x, y + metrics.ascent()), line);
