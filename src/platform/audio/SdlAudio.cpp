@@ -16,10 +16,11 @@ namespace platform {
 namespace {
 
 // The synthesiser's cost grows with the output rate: 22.05 kHz keeps the music under
-// about 1.5 % of a core while the effects still sound clean; 1024 frames is ~46 ms.
+// about 1.5 % of a core while the effects still sound clean; 2048 frames (~93 ms)
+// halve the mixer's wake-ups again.
 constexpr int kFrequency = 22050;
 constexpr int kChannels = 2;
-constexpr int kBufferFrames = 1024;
+constexpr int kBufferFrames = 2048;
 constexpr int kWaveChannel = 0;      // every sound on one channel, so a new one replaces the last
 
 std::uint64_t SteadyMs() {
