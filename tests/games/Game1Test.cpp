@@ -129,14 +129,7 @@ TEST_F(Game1Test, JudgeWritesTheSignOverTheQuestionMarkAndKeepsTheTrailingBlank)
     ASSERT_TRUE(expression);
     EXPECT_EQ(expression->text, U"9 + 9 - 5 > 7 ");
     EXPECT_EQ(expression->x1, 55);
-    const auto mark = os.Shown().TextAt(180, 70);
-    ASSERT_TRUE(mark);
-    EXPECT_EQ(mark->text, U"○");
-    EXPECT_EQ(mark->colour, 0x0000FFu);
-    EXPECT_EQ(mark->font.pixelSize, 96);
-    // The sound of a right answer starts before the mark is drawn.
-    ASSERT_EQ(WaveNames(), std::vector<std::string>{"wave01.wav"});
-    EXPECT_LT(os.waves[0].order, mark->order);
+    ExpectRightMarkAt(180, 70);
     for (int button = 11; button <= 13; ++button) {
         EXPECT_TRUE(os.buttons[static_cast<std::size_t>(button)].visible);
         EXPECT_FALSE(os.buttons[static_cast<std::size_t>(button)].enabled);

@@ -187,13 +187,7 @@ TEST_F(Game2JudgeTest, RightPressShowsTheNumberForASecondThenTheCircle) {
     const auto pressed = os.Shown().TextAt(200, 120);
     EXPECT_EQ(pressed->colour, 0xFF0000u);
     EXPECT_EQ(pressed->font.pixelSize, 48);
-    const auto mark = os.Shown().TextAt(175, 95);
-    ASSERT_TRUE(mark);
-    EXPECT_EQ(mark->text, U"○");
-    EXPECT_EQ(mark->colour, 0x0000FFu);
-    EXPECT_EQ(mark->font.pixelSize, 96);
-    ASSERT_EQ(WaveNames(), std::vector<std::string>{"wave01.wav"});
-    EXPECT_LT(os.waves[0].order, mark->order);
+    ExpectRightMarkAt(175, 95);
     EXPECT_EQ(ShownAt(260, 120), U"");
     EXPECT_TRUE(AnswerButtonsAre(true, false));
     EXPECT_EQ(ProgGame2::state.score, 8);

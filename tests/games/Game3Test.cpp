@@ -177,13 +177,7 @@ TEST_F(Game3Test, ARepeatedCharacterIsRightFromEitherOfItsButtons) {
 TEST_F(Game3Test, TheRightWordPlaysItsSoundBeforeTheRedCircle) {
     Ask(U"生々流転", {U"流", U"生", U"転", U"々"});
     for (const int button : {4, 6, 3, 5}) Press(button);
-    const auto mark = Mark();
-    ASSERT_TRUE(mark);
-    EXPECT_EQ(mark->text, U"○");
-    EXPECT_EQ(mark->colour, 0x0000FFu);
-    EXPECT_EQ(mark->font.pixelSize, 96);
-    ASSERT_EQ(WaveNames(), std::vector<std::string>{"wave01.wav"});
-    EXPECT_LT(os.waves[0].order, mark->order);
+    ExpectRightMarkAt(180, 100);
     EXPECT_EQ(ProgGame3::state.score, 9);
 }
 
