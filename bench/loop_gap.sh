@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Loop gap of the title music: the game sits at its title screen with SDL's disk
-# driver writing the mixed output (raw S16 stereo, 44100 Hz) to a file, for
+# driver writing the mixed output (raw S16 stereo at the mixer's rate) to a file, for
 # BENCH_LOOPS (2) times the piece's length + BENCH_EXTRA (6) seconds; bench/loop_gap.py then finds the silence
 # between the end of the last note and the restart, and any long silence inside the
 # piece. The disk driver keeps real-time pace by sleeping one buffer per write, so
@@ -14,11 +14,15 @@ PIECE=$GAME_DIR/bgm/bgm2.mid
 
 bench_start_x
 bench_env
+# The mixer's output: 22050 Hz stereo in buffers of 2048 frames (SdlAudio.cpp).
+RATE=${BENCH_RATE:-22050}
+FRAMES=${BENCH_FRAMES:-2048}
 # The disk driver sleeps this long per buffer (SDL_DISKAUDIODELAY, ms). Its default,
-# the buffer's 23 ms, plus the mixing time makes its clock run ~4 % slow, and the game
-# restarts the music by the wall clock: the recording would then show a gap that no
-# real device plays. 22 ms keeps it within a fraction of a percent (printed below).
-export SDL_DISKAUDIODELAY=${BENCH_DISK_DELAY:-22}
+# the buffer's own length, plus the mixing time makes its clock run slow, and the
+# game restarts the music by the wall clock: the recording would then show a gap that
+# no real device plays. One millisecond less keeps it within a fraction of a percent
+# (printed below).
+export SDL_DISKAUDIODELAY=${BENCH_DISK_DELAY:-$(( 1000 * FRAMES / RATE - 1 ))}
 
 length_ms=$(python3 -c '
 import importlib.util, sys
@@ -47,10 +51,10 @@ sleep "$record_s"
 bytes=$(stat -c %s "$RAW")
 now=$EPOCHREALTIME
 bench_stop "$GAME_PID"
-awk -v b="$bytes" -v a0="$T0" -v a1="$now" 'BEGIN {
-    a = b / 4 / 44100; s = a1 - a0
+awk -v b="$bytes" -v a0="$T0" -v a1="$now" -v rate="$RATE" 'BEGIN {
+    a = b / 4 / rate; s = a1 - a0
     printf "disk driver wrote %.2f s of audio in %.2f s of wall time since exec (%.2f %% of real time)\n", a, s, 100 * a / s }'
 if [[ -s $BENCH_TMP/seq.log ]]; then
     echo "music plays the game sent (ms after exec, wall clock):" $(awk '$1 == "SEQ" && $3 == "play" { printf "%.0f ", $2 }' "$BENCH_TMP/seq.log")
 fi
-python3 "$BENCH_DIR/loop_gap.py" "$PIECE" "$RAW"
+python3 "$BENCH_DIR/loop_gap.py" --rate "$RATE" "$PIECE" "$RAW"
