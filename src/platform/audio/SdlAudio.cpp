@@ -9,6 +9,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/audio/FluidMusic.h"
 #include "platform/audio/MidiFileInfo.h"
 #include "platform/qt/MissingFile.h"
 
@@ -34,20 +35,6 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
-// The small General MIDI soundfont: Debian's default may be one of 150 MB, which
-// would cost as much memory and several times the CPU.
-constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                                       "/usr/share/sounds/sf3/default-GM.sf3"};
-
-void ChooseSoundFont() {
-    for (const char* path : kSoundFonts) {
-        if (std::ifstream(path, std::ios::binary)) {
-            Mix_SetSoundFonts(path);
-            return;
-        }
-    }
-}
-
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames) == 0) return true;
@@ -63,10 +50,7 @@ SdlAudio::SdlAudio(Clock clock) : clock_(std::move(clock)) {}
 
 SdlAudio::~SdlAudio() {
     StopWave();
-    if (deviceOpen_) Mix_HaltMusic();
-    for (auto& [alias, piece] : pieces_) {
-        if (piece.music != nullptr) Mix_FreeMusic(piece.music);
-    }
+    music_.reset();
     pieces_.clear();
     if (deviceOpen_) Mix_CloseAudio();
     if (sdlStarted_) {
@@ -87,8 +71,8 @@ bool SdlAudio::EnsureOpen() {
         return false;
     }
     sdlStarted_ = true;
-    ChooseSoundFont();
     deviceOpen_ = OpenMixer();
+    if (deviceOpen_) music_ = std::make_unique<FluidMusic>(kFrequency);
     if (!deviceOpen_) {
         // No usable sound device: stay silent. The sequencer's state (playing,
         // stopped) runs on the clock all the same, and nothing is synthesised.
@@ -133,11 +117,10 @@ bool SdlAudio::IsPlaying(const Piece& piece) const {
     return static_cast<double>(elapsed) < piece.lengthMs;
 }
 
-void SdlAudio::HaltIfCurrent(const Piece& piece) {
-    if (piece.music != nullptr && piece.music == current_) {
-        Mix_HaltMusic();
-        current_ = nullptr;
-    }
+void SdlAudio::HaltIfCurrent(const std::string& alias) {
+    if (music_ == nullptr || sounding_ != alias) return;
+    music_->Stop();
+    sounding_.clear();
 }
 
 std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
@@ -154,12 +137,10 @@ std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, st
             return std::ifstream(command.path, std::ios::binary) ? kSequencerBadFile : kSequencerFileNotFound;
         }
         Piece piece;
+        piece.path = command.path;
+        piece.lastTick = info->lastTick;
         piece.lengthMs = info->lengthMs;
-        if (EnsureOpen()) {
-            piece.music = Mix_LoadMUS(command.path.c_str());
-            // A sound file the synth will not take stays open but silent, as without a device.
-            if (piece.music == nullptr) ReportMissingFileOnce("music", command.path);
-        }
+        EnsureOpen();
         pieces_.emplace(alias, piece);
         return 0;
     }
@@ -170,23 +151,25 @@ std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, st
         case SequencerCommand::Verb::Play:
             // The mixer plays one piece at a time: starting this one ends any other.
             for (auto& [otherAlias, other] : pieces_) other.playing = false;
-            if (piece.music != nullptr) {
-                if (Mix_PlayMusic(piece.music, 0) == 0) {
-                    current_ = piece.music;
-                    if (command.fromMs > 0) Mix_SetMusicPosition(command.fromMs / 1000.0);
-                }
+            if (music_ != nullptr) {
+                // Our pieces keep one tempo, so ticks follow milliseconds in proportion.
+                const auto fromTick = piece.lengthMs <= 0.0 ? 0u
+                                                            : static_cast<std::uint32_t>(command.fromMs * piece.lastTick /
+                                                                                         piece.lengthMs);
+                sounding_ = music_->Play(piece.path, fromTick) ? alias : std::string();
+                // A file the synthesiser will not take stays open but silent, as without a device.
+                if (sounding_.empty()) ReportMissingFileOnce("music", piece.path);
             }
             piece.playing = true;
             piece.startedAtMs = clock_();
             piece.fromMs = command.fromMs;
             return 0;
         case SequencerCommand::Verb::Stop:
-            HaltIfCurrent(piece);
+            HaltIfCurrent(alias);
             piece.playing = false;
             return 0;
         case SequencerCommand::Verb::Close:
-            HaltIfCurrent(piece);
-            if (piece.music != nullptr) Mix_FreeMusic(piece.music);
+            HaltIfCurrent(alias);
             pieces_.erase(found);
             return 0;
         case SequencerCommand::Verb::StatusMode:

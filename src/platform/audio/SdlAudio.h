@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/SequencerCommand.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;
 
 namespace platform {
+
+class FluidMusic;
 
 // Sequencer error codes besides kSequencerAliasNotOpen.
 inline constexpr std::uint32_t kSequencerFileNotFound = 275;
@@ -44,7 +46,8 @@ public:
 
 private:
     struct Piece {
-        _Mix_Music* music = nullptr;  // null when the mixer could not load it: silent
+        std::string path;
+        std::uint32_t lastTick = 0;
         double lengthMs = 0.0;
         bool playing = false;
         std::uint64_t startedAtMs = 0;
@@ -54,7 +57,7 @@ private:
     bool EnsureOpen();
     void StopWave();
     bool IsPlaying(const Piece& piece) const;
-    void HaltIfCurrent(const Piece& piece);
+    void HaltIfCurrent(const std::string& alias);
 
     Clock clock_;
     bool triedOpen_ = false;
@@ -62,7 +65,8 @@ private:
     bool deviceOpen_ = false;
     Mix_Chunk* wave_ = nullptr;
     std::map<std::string, Piece> pieces_;  // by alias, lower case
-    const _Mix_Music* current_ = nullptr;  // the piece the mixer is playing, if any
+    std::unique_ptr<FluidMusic> music_;    // while a device is open
+    std::string sounding_;                 // the alias whose piece the synthesiser plays
 };
 
 }  // namespace platform
