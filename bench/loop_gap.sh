@@ -26,8 +26,8 @@ export SDL_DISKAUDIODELAY=${BENCH_DISK_DELAY:-$(( 1000 * FRAMES / RATE - 1 ))}
 
 length_ms=$(python3 -c '
 import importlib.util, sys
-spec = importlib.util.spec_from_file_location("lg", sys.argv[1])
-lg = importlib.util.module_from_spec(spec); spec.loader.exec_module(lg)
+found = importlib.util.spec_from_file_location("lg", sys.argv[1])
+lg = importlib.util.module_from_spec(found); found.loader.exec_module(lg)
 print(round(lg.midi_timing(sys.argv[2])[2]))' "$BENCH_DIR/loop_gap.py" "$PIECE")
 # Two restarts by default: the music tick keeps its own 1 s beat while each restart
 # happens a little after a beat, so a later restart can miss its beat by a hair.

@@ -84,10 +84,7 @@ QImage Draw() {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(0, 0, kWidth, kHeight, QColor::fromRgb(kWindow));
-    p.setPen(QPen(QColor::fromRgb(kDeepGreen), 2));
-    p.setBrush(QColor::fromRgb(kCream));
-    p.drawRoundedRect(QRectF(1, 1, kWidth - 2, kHeight - 2), 10, 10);
+    DrawCreamPanel(p, kWidth, kHeight, 10);
     DrawHeading(p);
     for (const Field& field : kFields) DrawField(p, field);
     return image;

@@ -6,6 +6,8 @@
 #include <QRgb>
 #include <QString>
 
+class QPainter;
+
 namespace datagen::style {
 
 inline constexpr QRgb kWindow = 0xFFC0FFC0;     // the window's background, RGB(192, 255, 192)
@@ -21,5 +23,9 @@ inline constexpr QRgb kCoral = 0xFFEE7657;      // a warm accent in the title
 // The game's face. Throws when the font is not installed, since a fallback face
 // would silently change every picture.
 QFont GameFont(int pixelSize, bool proportional = false);
+
+// The light ground of the result and comment bands: a cream panel with a thin
+// deep-green rounded border, over the window's green at the corners.
+void DrawCreamPanel(QPainter& p, int width, int height, qreal cornerRadius);
 
 }  // namespace datagen::style
