@@ -8,7 +8,7 @@ packages=(
   libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libgif-dev fonts-ipafont-gothic
   googletest libgtest-dev
-  xvfb xauth openbox xdotool imagemagick x11-utils sox
+  xvfb xauth openbox wmctrl xdotool imagemagick x11-utils sox
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real game in its own Xvfb with a window manager: the title screen must
 # come up in a 480 x 405 window with the title picture on the pale green stage, the
-# Exit button must ask the question, Yes must end the game with status 0, SIGTERM
-# must end it too, and without a display it must say so and fail.
+# Exit button and the close box must ask the question, No must keep the game and Yes
+# end it with status 0, SIGTERM must end it too, and without a display it must say so
+# and fail.
 set -u
 game="$1"
 work="$(mktemp -d)"
@@ -73,6 +74,24 @@ wait "$game_pid"
 status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "Yes ended the game with status $status"
+
+# The close box asks the same question: No keeps the game, Yes ends it.
+start_game
+wmctrl -c 'Zentrova Ver0.84'
+sleep 1
+xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 || fail "the close box did not ask the question"
+xdotool key Escape  # No
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "No to the close box ended the game"
+wmctrl -c 'Zentrova Ver0.84'
+sleep 1
+xdotool key Return
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "Yes to the close box did not end the game"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the close box's Yes ended the game with status $status"
 
 start_game
 kill -TERM "$game_pid"
