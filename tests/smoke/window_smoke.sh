@@ -53,6 +53,15 @@ pixel() {  # pixel X Y (client coordinates) as rrggbb
   import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 
+expect_end_with_status_zero() {  # expect_end_with_status_zero WHAT
+  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the game"
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "$1 ended the game with status $status"
+}
+
 click_button() {  # click_button INDEX
   local i=$1 bx by
   if [ "$i" -lt 10 ]; then bx=$((4 + 48 * i + 20)); by=324; else bx=$((4 + 96 * (i - 10) + 44)); by=372; fi
@@ -68,12 +77,7 @@ click_button 14
 sleep 1
 xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 || fail "Exit did not ask the question"
 xdotool key Return  # Yes is the default button
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "Yes did not end the game"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "Yes ended the game with status $status"
+expect_end_with_status_zero "Yes to Exit"
 
 # The close box asks the same question: No keeps the game, Yes ends it.
 start_game
@@ -86,12 +90,7 @@ kill -0 "$game_pid" 2>/dev/null || fail "No to the close box ended the game"
 wmctrl -c 'Zentrova Ver0.84'
 sleep 1
 xdotool key Return
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "Yes to the close box did not end the game"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the close box's Yes ended the game with status $status"
+expect_end_with_status_zero "Yes to the close box"
 
 start_game
 kill -TERM "$game_pid"
