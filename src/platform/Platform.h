@@ -30,8 +30,8 @@ struct Font {
     bool italic = false;
 };
 
-// Handlers of the window; the platform calls them only from inside ProcessEvents or
-// WaitForEvents (and from inside the modal box's own loop), never concurrently.
+// Handlers of the window; the platform calls them only from inside WaitForEvents and
+// the modal box's own loop, never concurrently.
 class EventSink {
 public:
     virtual ~EventSink() = default;
@@ -71,9 +71,9 @@ public:
 
     // Clock and event pump.
     virtual std::uint32_t TickCount() = 0;  // milliseconds, wraps after 2^32
-    virtual void ProcessEvents() = 0;       // dispatch what is pending and return
     // Dispatch pending events; when there were none, block until one arrives or
-    // timeoutMs has passed. A negative timeout blocks until an event arrives.
+    // timeoutMs has passed (0: only dispatch). A negative timeout blocks until an
+    // event arrives.
     virtual void WaitForEvents(std::int32_t timeoutMs) = 0;
 
     // The one-second music timer BGM_Check.

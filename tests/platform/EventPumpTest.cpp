@@ -32,7 +32,7 @@ protected:
 TEST_F(EventPumpTest, PendingClicksAreDispatchedWithoutWaiting) {
     QMetaObject::invokeMethod(os.ButtonWidget(3), &QPushButton::click, Qt::QueuedConnection);
     EXPECT_TRUE(sink.clicks.empty());
-    os.ProcessEvents();
+    os.WaitForEvents(0);
     EXPECT_EQ(sink.clicks, std::vector<int>{3});
 
     QMetaObject::invokeMethod(os.ButtonWidget(3), &QPushButton::click, Qt::QueuedConnection);
@@ -82,12 +82,12 @@ TEST_F(EventPumpTest, BgmTimerTicksEverySecondWhileEnabled) {
 TEST_F(EventPumpTest, HandlerErrorsSurfaceFromThePumpNotFromQt) {
     sink.onClick = [](int) { throw std::runtime_error("handler failed"); };
     QMetaObject::invokeMethod(os.ButtonWidget(3), &QPushButton::click, Qt::QueuedConnection);
-    EXPECT_THROW(os.ProcessEvents(), std::runtime_error);
+    EXPECT_THROW(os.WaitForEvents(0), std::runtime_error);
     PostClick(3, 10);
     EXPECT_THROW(os.WaitForEvents(60000), std::runtime_error);
     // Once thrown, it is gone.
     sink.onClick = nullptr;
-    EXPECT_NO_THROW(os.ProcessEvents());
+    EXPECT_NO_THROW(os.WaitForEvents(0));
     EXPECT_EQ(sink.clicks, (std::vector<int>{3, 3}));
 }
 

@@ -239,11 +239,6 @@ bool FakePlatform::DispatchDue() {
     return false;
 }
 
-void FakePlatform::ProcessEvents() {
-    while (DispatchDue()) {
-    }
-}
-
 void FakePlatform::WaitForEvents(std::int32_t timeoutMs) {
     // A player that keeps pressing at the same moment while the game drops the presses
     // would stop the clock for ever.

@@ -109,7 +109,6 @@ public:
     // --- what happened ---
     std::u32string caption;
     bool windowShown = false;
-    int repaints = 0;
     std::map<platform::Label, std::u32string> labels;
     std::array<ButtonRecord, 15> buttons{};
     std::array<SurfaceRecord, 3> surfaces{};
@@ -147,9 +146,8 @@ public:
                    int destinationX, int destinationY) override;
     void ResizeSurface(Surface s, int width, int height) override;
     bool LoadPicture(const std::string& path) override;
-    void RepaintWindow() override { ++repaints; }
+    void RepaintWindow() override {}
     std::uint32_t TickCount() override { return Now(); }
-    void ProcessEvents() override;
     void WaitForEvents(std::int32_t timeoutMs) override;
     void SetBgmTimerEnabled(bool enabled) override;
     bool BgmTimerEnabled() const override { return bgmTimerEnabled_; }

@@ -59,8 +59,6 @@ SdlAudio::~SdlAudio() {
     }
 }
 
-bool SdlAudio::DeviceOpen() { return EnsureOpen(); }
-
 bool SdlAudio::EnsureOpen() {
     if (triedOpen_) return deviceOpen_;
     triedOpen_ = true;

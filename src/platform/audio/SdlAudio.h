@@ -41,9 +41,6 @@ public:
     std::uint32_t SendSequencerCommand(const SequencerCommand& command, std::string& reply,
                                        std::size_t replyLength);
 
-    // True once a sound device is open.
-    bool DeviceOpen();
-
 private:
     struct Piece {
         std::string path;

@@ -377,11 +377,6 @@ std::uint64_t QtPlatform::ClockSeed() {
 
 std::string QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
 
-void QtPlatform::ProcessEvents() {
-    QCoreApplication::processEvents();
-    RethrowPending();
-}
-
 void QtPlatform::WaitForEvents(std::int32_t timeoutMs) {
     // Returns as soon as one of the game's handlers has run (click, close, key, BGM
     // tick) or the time is up; other traffic (paints, mouse moves) is dispatched

@@ -53,7 +53,6 @@ public:
     void RepaintWindow() override;
 
     std::uint32_t TickCount() override;
-    void ProcessEvents() override;
     void WaitForEvents(std::int32_t timeoutMs) override;
 
     void SetBgmTimerEnabled(bool enabled) override;
