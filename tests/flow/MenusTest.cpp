@@ -128,10 +128,8 @@ TEST_F(MenusTest, APlayedPracticeGameRestartsTheMenuMusicFromItsBeginning) {
         if (platform.Label(platform::Label::Title) == U"プラクティス") {
             platform.ClickAfter(100, inMenu ? 3 : 14);
             inMenu = false;
-        } else if (const auto press = EnabledButtonCaptioned(platform, U"スタート")) {
+        } else if (const auto press = fake::LeadOnPress(platform)) {
             platform.ClickAfter(100, *press);
-        } else if (const auto nextPage = EnabledButtonCaptioned(platform, U"次へ")) {
-            platform.ClickAfter(100, *nextPage);
         }
     };
     ProgSelect::PracticeMenu();

@@ -91,6 +91,16 @@ protected:
         return ProgGame1::Play();
     }
 
+    // Judges a press on a question with the given expression, right answer and points.
+    void JudgePress(const Text& expression, std::int16_t rightAnswer, std::int16_t points, std::int16_t button) {
+        ProgGame1::state = {};
+        ProgGame1::expressionText = expression;
+        ProgGame1::answerCode = rightAnswer;
+        ProgGame1::state.questionPoints = points;
+        FrmMain::pressedButton = button;
+        ProgGame1::Judge();
+    }
+
     fake::Game1Player player;
     fake::ScreenPlayer screen;
 };
@@ -118,12 +128,7 @@ TEST_F(Game1Test, DrawsEachQuestionCentredWithOperandsFromFiveToNine) {
 }
 
 TEST_F(Game1Test, JudgeWritesTheSignOverTheQuestionMarkAndKeepsTheTrailingBlank) {
-    ProgGame1::state = {};
-    ProgGame1::expressionText = U"9 + 9 - 5 ? 7 ";
-    ProgGame1::answerCode = 3;
-    ProgGame1::state.questionPoints = 15;
-    FrmMain::pressedButton = 13;
-    ProgGame1::Judge();
+    JudgePress(U"9 + 9 - 5 ? 7 ", 3, 15, 13);
 
     const auto expression = ShownExpression();
     ASSERT_TRUE(expression);
@@ -140,12 +145,7 @@ TEST_F(Game1Test, JudgeWritesTheSignOverTheQuestionMarkAndKeepsTheTrailingBlank)
 }
 
 TEST_F(Game1Test, WrongAnswerDrawsTheCrossBeforeItsSoundAndScoresNothing) {
-    ProgGame1::state = {};
-    ProgGame1::expressionText = U"5 + 6 ? 14";
-    ProgGame1::answerCode = 1;
-    ProgGame1::state.questionPoints = 5;
-    FrmMain::pressedButton = 12;
-    ProgGame1::Judge();
+    JudgePress(U"5 + 6 ? 14", 1, 5, 12);
 
     EXPECT_EQ(ShownExpression()->text, U"5 + 6 = 14");
     const auto mark = os.Shown().TextAt(180, 70);
@@ -240,10 +240,8 @@ TEST_F(Game1Test, ASecondPressDuringTheFeedbackPauseCountsForNothing) {
             ++answers;
             platform.ClickAfter(0, *press);
             platform.ClickAfter(300, *press == 11 ? 12 : 11);  // a wrong second press, too late
-        } else if (const auto start = fake::EnabledButtonCaptioned(platform, U"スタート")) {
-            platform.ClickAfter(0, *start);
-        } else if (const auto next = fake::EnabledButtonCaptioned(platform, U"次へ")) {
-            platform.ClickAfter(0, *next);
+        } else if (const auto leadOn = fake::LeadOnPress(platform)) {
+            platform.ClickAfter(0, *leadOn);
         }
     };
     EXPECT_EQ(ProgGame1::Play(), 100);

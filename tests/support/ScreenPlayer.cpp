@@ -9,11 +9,15 @@ std::optional<int> EnabledButtonCaptioned(const FakePlatform& os, const std::u32
     return std::nullopt;
 }
 
+std::optional<int> LeadOnPress(const FakePlatform& os) {
+    if (const auto start = EnabledButtonCaptioned(os, U"スタート")) return start;
+    return EnabledButtonCaptioned(os, U"次へ");
+}
+
 void ScreenPlayer::Attach(FakePlatform& os) {
     os.onIdle = [this](FakePlatform& platform) {
         std::optional<int> press = answer ? answer(platform) : std::nullopt;
-        if (!press) press = EnabledButtonCaptioned(platform, U"スタート");
-        if (!press) press = EnabledButtonCaptioned(platform, U"次へ");
+        if (!press) press = LeadOnPress(platform);
         if (press) platform.ClickAfter(thinkMs, *press);
     };
 }

@@ -24,4 +24,7 @@ struct ScreenPlayer {
 // The enabled button with this caption, if any.
 std::optional<int> EnabledButtonCaptioned(const FakePlatform& os, const std::u32string& caption);
 
+// The press that leads on from a rules screen (スタート) or a result page (次へ), if one is offered.
+std::optional<int> LeadOnPress(const FakePlatform& os);
+
 }  // namespace fake

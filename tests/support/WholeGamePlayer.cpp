@@ -27,8 +27,7 @@ void WholeGamePlayer::Attach(FakePlatform& os) {
         const bool menu = title.empty() || title == U"モード選択" || title == U"プラクティス" || title == U"スキャニング";
         if (menu && onMenu) press = onMenu(platform);
         if (!press) press = AnswerPress(platform);
-        if (!press) press = EnabledButtonCaptioned(platform, U"スタート");
-        if (!press) press = EnabledButtonCaptioned(platform, U"次へ");
+        if (!press) press = LeadOnPress(platform);
         if (press) platform.ClickAfter(thinkMs(), *press);
     };
 }
