@@ -2,7 +2,6 @@
 // surfaces, the Qt event pump and timer, and SDL2_mixer sound through SdlAudio.
 #pragma once
 
-#include <QImage>
 #include <QTimer>
 
 #include <array>
@@ -12,6 +11,7 @@
 
 #include "platform/Platform.h"
 #include "platform/WindowLayout.h"
+#include "platform/qt/ImageSurfaces.h"
 
 class QEvent;
 class QLabel;
@@ -23,9 +23,6 @@ namespace platform {
 
 class GameWindow;
 class SdlAudio;
-
-// Colours arrive as 0x00BBGGRR; every conversion to Qt goes through here.
-QColor ToQColor(Colour colour);
 
 class QtPlatform : public Platform {
 public:
@@ -74,7 +71,6 @@ public:
     const QImage& SurfaceImage(Surface surface) const;
 
 private:
-    QImage& Image(Surface surface);
     bool HandleKey(QObject* watched, QEvent* event);
     // Runs one handler of the sink. An exception is kept and thrown again from the
     // pump call that dispatched it, never through Qt's event code.
@@ -86,7 +82,7 @@ private:
     std::uint64_t sinkCalls_ = 0;
     std::exception_ptr pending_;
 
-    std::array<QImage, 3> surfaces_;  // by Surface
+    ImageSurfaces surfaces_;
     std::unique_ptr<GameWindow> window_;
     std::array<QLabel*, 4> labels_{};  // by Label, owned by the window
     std::array<QPushButton*, layout::kButtonCount> buttons_{};

@@ -1,0 +1,64 @@
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+FileProblem Classify(const struct stat& info, std::uintmax_t maxBytes) {
+    if (!S_ISREG(info.st_mode)) return FileProblem::NotRegular;
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return FileProblem::TooLarge;
+    return FileProblem::None;
+}
+
+FileProblem Report(FileProblem found, FileProblem* problem) {
+    if (problem != nullptr) *problem = found;
+    return found;
+}
+
+}  // namespace
+
+FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileProblem::Missing : FileProblem::Unreadable;
+    return Classify(info, maxBytes);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        Report(errno == ENOENT ? FileProblem::Missing : FileProblem::Unreadable, problem);
+        return std::nullopt;
+    }
+    struct stat info {};
+    FileProblem found = ::fstat(fd, &info) != 0 ? FileProblem::Unreadable : Classify(info, maxBytes);
+    std::string bytes;
+    if (found == FileProblem::None) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        // The file may have changed size since fstat: read what is there, up to the cap.
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                found = FileProblem::Unreadable;
+                break;
+            }
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    Report(found, problem);
+    if (found != FileProblem::None) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// Reading the game's own files safely: a file is read only when it is a regular file
+// no larger than its cap. A FIFO, a device (/dev/zero), a folder or an oversized file
+// counts as unreadable, so nothing can hang the game or fill its memory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Why a file could not be had, for the one line the game prints about it.
+enum class FileProblem { None, Missing, NotRegular, TooLarge, Unreadable };
+
+// The whole file, or nothing with the reason in *problem. Never blocks on a FIFO.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes,
+                                           FileProblem* problem = nullptr);
+// Whether path is a regular file of at most maxBytes, for files that a library opens
+// by its path (the soundfont, the font).
+FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes);
+
+}  // namespace platform
