@@ -9,6 +9,7 @@ namespace {
 platform::Platform* currentPlatform = nullptr;
 int handlerDepth = 0;
 bool ending = false;
+std::uint32_t exitQuestionOpenMs = 0;
 
 // Runs a handler with the knowledge that it is inside the event dispatch; once the
 // program is ending, no further handler runs.
@@ -47,6 +48,7 @@ void AttachPlatform(platform::Platform& os) {
     currentPlatform = &os;
     handlerDepth = 0;
     ending = false;
+    exitQuestionOpenMs = 0;
     os.SetEventSink(&events);
 }
 
@@ -59,6 +61,10 @@ void PumpEvents(std::int32_t timeoutMs) {
     Os().WaitForEvents(timeoutMs);
     if (ending) throw ProgramEnd{0};
 }
+
+std::uint32_t ExitQuestionOpenMs() { return exitQuestionOpenMs; }
+
+void AddExitQuestionOpenMs(std::uint32_t ms) { exitQuestionOpenMs += ms; }
 
 std::int16_t WaitForButton() {
     FrmMain::pressedButton = -1;

@@ -27,6 +27,11 @@ void EndProgram();
 // (negative: until an event). Unwinds when a handler ended the program.
 void PumpEvents(std::int32_t timeoutMs);
 
+// Milliseconds the exit question has been open since the platform was attached
+// (wrapping like the tick count). A timed game charges none of them to its budget.
+std::uint32_t ExitQuestionOpenMs();
+void AddExitQuestionOpenMs(std::uint32_t ms);
+
 // Waits until a button is pressed; the index stays in pressedButton.
 std::int16_t WaitForButton();
 

@@ -67,7 +67,12 @@ bool WaitForTimedAnswer(GameState& state) {
     auto& os = ProgMain::Os();
     state.startTick = os.TickCount();
     FrmMain::pressedButton = -1;
-    const auto charged = [&] { return state.timeLeft - static_cast<std::int32_t>(os.TickCount() - state.startTick); };
+    // The time the exit question stands open is the player's, not the game's.
+    const std::uint32_t askedBefore = ProgMain::ExitQuestionOpenMs();
+    const auto charged = [&] {
+        const std::uint32_t asked = ProgMain::ExitQuestionOpenMs() - askedBefore;
+        return state.timeLeft - static_cast<std::int32_t>(os.TickCount() - state.startTick - asked);
+    };
     while (FrmMain::pressedButton == -1) {
         state.remainingMs = charged();
         // A wake-up a millisecond past the end shows "0", not a blank display.

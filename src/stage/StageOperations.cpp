@@ -106,7 +106,9 @@ bool ConfirmExit() {
     bool yes = false;
     {
         const Asking open;
+        const std::uint32_t openedAt = Os().TickCount();
         yes = Os().AskYesNo(U"ゲームを終了しますか？", U"確認");
+        ProgMain::AddExitQuestionOpenMs(Os().TickCount() - openedAt);
     }
     if (!yes) return false;
     M_Function::PlayBgm("", 0);

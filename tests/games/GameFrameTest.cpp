@@ -82,4 +82,40 @@ TEST_F(GameFrameTest, TheBudgetIsChargedOnlyWhileAnAnswerIsAwaited) {
     EXPECT_EQ(state.timeLeft, 10000 - 10 * 700);
 }
 
+TEST_F(GameFrameTest, TheExitQuestionAnsweredNoCostsTheBudgetNothing) {
+    // 3 s into the first question the close box is pressed; the question stays open
+    // 7.6 s and is answered No; the answer comes 0.5 s later. The other nine questions
+    // take 0.1 s each.
+    os.onIdle = [](fake::FakePlatform& platform) {
+        if (const auto start = fake::EnabledButtonCaptioned(platform, U"スタート")) platform.ClickAfter(0, *start);
+    };
+    std::uint32_t boxClosedAt = 0;
+    auto game = Game({0}, 10000);
+    game.makeQuestion = [&](std::int16_t, std::int16_t n) {
+        SetButtonCaption(0, U"答");
+        SetButtonState(0, kShown);
+        if (n > 0) {
+            os.ClickAfter(100, 0);
+            return;
+        }
+        os.CloseAt(os.Now() + 3000);
+        os.AnswerBox(false, 7600);
+        boxClosedAt = os.Now() + 3000 + 7600;
+        os.ClickAt(boxClosedAt + 500, 0);
+    };
+    std::u32string shownAfterTheBox;
+    os.onEveryWait = [&](const fake::FakePlatform& platform) {
+        if (platform.Now() == boxClosedAt && shownAfterTheBox.empty()) {
+            shownAfterTheBox = platform.Label(platform::Label::TimerLeft) + platform.Label(platform::Label::Timer) +
+                               platform.Label(platform::Label::TimerRight);
+        }
+    };
+    ProgGames::Play(game, state);
+    ASSERT_EQ(os.boxes.size(), 1u);
+    // The timer goes on from the 7 s it showed when the box opened.
+    EXPECT_EQ(shownAfterTheBox, U"7");
+    EXPECT_EQ(judged, 10);
+    EXPECT_EQ(state.timeLeft, 10000 - 3500 - 9 * 100);
+}
+
 }  // namespace
