@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/Program.h"
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "platform/SequencerCommand.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtTranslation.h"

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Runtime.h"
+#include "app/Program.h"
+#include "base/Runtime.h"
 #include "games/GameFrame.h"
 #include "media/M_Function.h"
 #include "platform/qt/QtPlatform.h"

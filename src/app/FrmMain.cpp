@@ -1,5 +1,8 @@
 #include "app/FrmMain.h"
 
+#include "app/Program.h"
+#include "base/Runtime.h"
+#include "media/M_Function.h"
 #include "stage/ProgFunction.h"
 
 namespace FrmMain {
@@ -17,3 +20,32 @@ void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) {
 void Form_KeyUp(std::int16_t, std::int16_t) {}
 
 }  // namespace FrmMain
+
+namespace ProgMain {
+
+namespace {
+
+class FrmMainEvents final : public platform::EventSink {
+public:
+    void OnButtonClick(int index) override {
+        RunHandler([index] { FrmMain::cmd_Click(static_cast<std::int16_t>(index)); });
+    }
+    bool OnCloseRequest(int unloadMode) override {
+        std::int16_t cancel = 0;
+        RunHandler([&] { FrmMain::Form_QueryUnload(cancel, static_cast<std::int16_t>(unloadMode)); });
+        // An ending program keeps its window until it has unwound.
+        return cancel != 0 || Ending();
+    }
+    void OnBgmTimerTick() override { RunHandler([] { FrmMain::BGM_Check_Timer(); }); }
+    void OnKeyUp(int keyCode, int shift) override {
+        RunHandler([=] { FrmMain::Form_KeyUp(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift)); });
+    }
+};
+
+FrmMainEvents events;
+
+}  // namespace
+
+void AttachPlatform(platform::Platform& os) { UsePlatform(os, events); }
+
+}  // namespace ProgMain

@@ -1,10 +1,10 @@
 #include "app/FrmMain.h"
 #include "app/Program.h"
-#include "app/Random.h"
-#include "app/Runtime.h"
+#include "base/Random.h"
+#include "base/Runtime.h"
 #include "flow/ProgMode.h"
 #include "flow/TitleScreen.h"
-#include "scoring/Tables.h"
+#include "tables/Tables.h"
 #include "stage/ProgFunction.h"
 
 namespace ProgMain {

@@ -1,5 +1,5 @@
-#include "app/FrmMain.h"
-#include "app/Runtime.h"
+#include "base/FrmMainState.h"
+#include "base/Runtime.h"
 #include "flow/ProgMode.h"
 #include "flow/ProgScan.h"
 #include "flow/ProgSelect.h"

@@ -1,7 +1,7 @@
 #include <array>
 
-#include "app/FrmMain.h"
-#include "app/Runtime.h"
+#include "base/FrmMainState.h"
+#include "base/Runtime.h"
 #include "flow/ProgMode.h"
 #include "flow/ProgScan.h"
 #include "games/ProgGame1.h"
@@ -9,7 +9,7 @@
 #include "games/ProgGame3.h"
 #include "games/ProgGame4.h"
 #include "media/M_Function.h"
-#include "scoring/Tables.h"
+#include "tables/Tables.h"
 #include "stage/ProgFunction.h"
 
 namespace ProgScan {

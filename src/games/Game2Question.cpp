@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/Random.h"
+#include "base/Random.h"
 
 namespace ProgGame2 {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "games/Game3Words.h"
 
 namespace ProgGame3 {

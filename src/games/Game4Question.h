@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace ProgGame4 {
 

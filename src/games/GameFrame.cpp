@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/FrmMain.h"
-#include "app/Runtime.h"
+#include "base/FrmMainState.h"
+#include "base/Runtime.h"
 #include "media/M_Function.h"
 #include "stage/ProgFunction.h"
 

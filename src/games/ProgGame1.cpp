@@ -1,7 +1,7 @@
 #include "games/ProgGame1.h"
 
-#include "app/FrmMain.h"
-#include "app/Random.h"
+#include "base/FrmMainState.h"
+#include "base/Random.h"
 #include "scoring/Grade.h"
 #include "stage/ProgFunction.h"
 

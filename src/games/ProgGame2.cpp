@@ -1,6 +1,6 @@
 #include "games/ProgGame2.h"
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "media/M_Function.h"
 #include "scoring/Grade.h"
 #include "stage/ProgFunction.h"

@@ -1,6 +1,6 @@
 #include "games/ProgGame3.h"
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "scoring/Grade.h"
 #include "stage/ProgFunction.h"
 

@@ -1,7 +1,7 @@
 #include "games/ProgGame4.h"
 
-#include "app/FrmMain.h"
-#include "app/Runtime.h"
+#include "base/FrmMainState.h"
+#include "base/Runtime.h"
 #include "media/M_Function.h"
 #include "scoring/Grade.h"
 #include "stage/ProgFunction.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/FrmMain.h"
-#include "app/Runtime.h"
+#include "base/FrmMainState.h"
+#include "base/Runtime.h"
 #include "media/M_Function.h"
 
 namespace M_Function {

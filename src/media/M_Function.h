@@ -29,3 +29,10 @@ void DrawPicture(const std::string& file, std::int16_t y, std::int16_t height);
 inline constexpr const char* kMusicAlias = "midifile";
 
 }  // namespace M_Function
+
+namespace FrmMain {
+
+// The one-second music tick: restarts a finished piece unless bgmNoLoop is set.
+void BGM_Check_Timer();
+
+}  // namespace FrmMain

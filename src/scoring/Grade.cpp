@@ -1,6 +1,6 @@
 #include "scoring/Grade.h"
 
-#include "scoring/Tables.h"
+#include "tables/Tables.h"
 #include "stage/ProgFunction.h"
 
 namespace ProgMain {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace ProgMain {
 

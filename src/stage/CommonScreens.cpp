@@ -1,9 +1,9 @@
 #include <array>
 
-#include "app/Runtime.h"
-#include "app/FrmMain.h"
+#include "base/Runtime.h"
+#include "base/FrmMainState.h"
 #include "media/M_Function.h"
-#include "scoring/Tables.h"
+#include "tables/Tables.h"
 #include "stage/ProgFunction.h"
 
 namespace ProgFunction {

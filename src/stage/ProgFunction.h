@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/Text.h"
+#include "base/Text.h"
 #include "platform/Platform.h"
 
 namespace ProgFunction {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FrmMain.h"
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "media/M_Function.h"
 #include "stage/ProgFunction.h"
 #include "support/GameTest.h"

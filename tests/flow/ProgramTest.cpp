@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "app/Program.h"
 #include "flow/ProgScan.h"
 #include "support/GameTest.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "flow/TitleScreen.h"
 #include "support/GameTest.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "games/ProgGame1.h"
 #include "media/M_Function.h"
 #include "support/Game1Player.h"

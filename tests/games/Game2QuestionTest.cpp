@@ -5,7 +5,7 @@
 #include <numeric>
 #include <set>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "games/Game2Question.h"
 
 namespace {

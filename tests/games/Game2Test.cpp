@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/FrmMain.h"
-#include "app/Random.h"
+#include "base/FrmMainState.h"
+#include "base/Random.h"
 #include "games/ProgGame2.h"
 #include "stage/ProgFunction.h"
 #include "support/Game2Player.h"

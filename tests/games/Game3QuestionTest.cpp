@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "games/Game3Question.h"
 #include "games/Game3Words.h"
 

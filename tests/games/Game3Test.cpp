@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "app/FrmMain.h"
-#include "app/Random.h"
+#include "base/FrmMainState.h"
+#include "base/Random.h"
 #include "games/ProgGame3.h"
 #include "stage/ProgFunction.h"
 #include "support/Game3Player.h"

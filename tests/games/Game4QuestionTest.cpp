@@ -5,7 +5,7 @@
 #include <numeric>
 #include <utility>
 
-#include "app/Random.h"
+#include "base/Random.h"
 #include "games/Game4Question.h"
 
 namespace {

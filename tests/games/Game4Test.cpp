@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "games/ProgGame4.h"
 #include "support/Game4Player.h"
 #include "support/GameTest.h"

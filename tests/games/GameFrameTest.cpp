@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "games/GameFrame.h"
 #include "media/M_Function.h"
 #include "stage/ProgFunction.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/FrmMain.h"
+#include "app/Program.h"
+#include "base/FrmMainState.h"
 #include "media/M_Function.h"
 #include "support/GameTest.h"
 

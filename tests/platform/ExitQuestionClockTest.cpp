@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FrmMain.h"
-#include "app/Runtime.h"
+#include "app/Program.h"
+#include "base/FrmMainState.h"
+#include "base/Runtime.h"
 #include "games/GameFrame.h"
 #include "platform/qt/QtPlatform.h"
 

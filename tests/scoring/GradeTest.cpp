@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scoring/Grade.h"
-#include "scoring/Tables.h"
+#include "tables/Tables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "scoring/Grade.h"
 #include "stage/ProgFunction.h"
 #include "support/GameTest.h"

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/FrmMain.h"
-#include "app/Random.h"
-#include "scoring/Tables.h"
+#include "app/Program.h"
+#include "base/FrmMainState.h"
+#include "base/Random.h"
+#include "tables/Tables.h"
 
 namespace fake {
 

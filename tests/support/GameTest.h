@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "support/FakePlatform.h"
 
 namespace fake {

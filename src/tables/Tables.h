@@ -1,10 +1,10 @@
-// The comment texts, the grade ladders and the rank table.
+// The comment texts and the rank table: data that the result screens print.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace ProgMain {
 

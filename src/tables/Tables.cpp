@@ -1,4 +1,4 @@
-#include "scoring/Tables.h"
+#include "tables/Tables.h"
 
 namespace ProgMain {
 

@@ -4,15 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Platform.h"
 
 namespace ProgMain {
 
 platform::Platform& Os();
-// Makes os the platform and routes its events to FrmMain's handlers; resets the
-// record of an ending.
-void AttachPlatform(platform::Platform& os);
+// Makes os the platform and events the sink of its events; resets the record of an
+// ending.
+void UsePlatform(platform::Platform& os, platform::EventSink& events);
+// Runs an event handler as one inside the window system's dispatch; once the
+// program is ending, no further handler runs.
+void RunHandler(const std::function<void()>& handler);
+bool Ending();
 
 // Thrown to unwind to RunProgram when the player has chosen to end the game.
 struct ProgramEnd {
