@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# A copy of the built game in a folder whose name is not valid UTF-8 (the bytes
-# 0xFF 0xFE), started from /: it must still find its pictures, music, sounds and
-# icon beside itself and show the title with its picture.
+# The game in a folder whose name is not valid UTF-8 (the bytes 0xFF 0xFE), started
+# from /: a copy of the build folder (build GAME) must find its pictures, music,
+# sounds and icon beside itself; a `cmake --install` into that folder (install GAME
+# CMAKE) must find them in share/games/zentrova and the hicolor theme. Either way the
+# title must show with its picture and the game's icon.
 set -u
-built="$1"
+mode="$1"
+built="$2"
 work="$(mktemp -d)"
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -16,9 +19,20 @@ trap cleanup EXIT
 
 folder="$work/$(printf '\377\376')"
 mkdir "$folder" || fail "cannot make the folder"
-cp "$built" "$folder/" || fail "cannot copy the game"
-for data in pic bgm wav icon; do cp -r "$(dirname "$built")/$data" "$folder/" || fail "cannot copy $data"; done
-game="$folder/$(basename "$built")"
+case "$mode" in
+  build)
+    cp "$built" "$folder/" || fail "cannot copy the game"
+    for data in pic bgm wav icon; do cp -r "$(dirname "$built")/$data" "$folder/" || fail "cannot copy $data"; done
+    game="$folder/$(basename "$built")"
+    ;;
+  install)
+    "$3" --install "$(dirname "$built")" --prefix "$folder" >"$work/install.log" 2>&1 ||
+      fail "cmake --install failed: $(cat "$work/install.log")"
+    [ -e "$folder/games/pic" ] && fail "data installed beside the game"
+    game="$folder/games/$(basename "$built")"
+    ;;
+  *) fail "no such mode: $mode" ;;
+esac
 
 start_x 140 180
 start_game /
@@ -27,4 +41,4 @@ expect_window_icon
 exit_with_yes
 expect_all_files_read
 
-echo "odd folder smoke test passed"
+echo "odd folder smoke test ($mode) passed"
