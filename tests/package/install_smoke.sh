@@ -5,9 +5,7 @@
 # file of it left. Needs root (sudo otherwise); purges the package on any exit.
 set -u
 top="$(cd "$(dirname "$0")/../.." && pwd)"
-work="$(mktemp -d)"
 game=/usr/games/zentrova
-fail() { echo "FAIL: $*"; exit 1; }
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -17,11 +15,10 @@ apt_get() {
 
 . "$top/tests/smoke/x_session.sh"
 cleanup() {
-  x_session_cleanup
+  x_session_end
   if dpkg-query -W -f='${Status}' zentrova 2>/dev/null | grep -q installed; then
     apt_get remove --purge zentrova >/dev/null
   fi
-  rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -40,12 +37,7 @@ grep -qx "Exec=$game" /usr/share/applications/invalid.zentrova.Zentrova.desktop 
 appstreamcli validate --no-net /usr/share/metainfo/invalid.zentrova.Zentrova.metainfo.xml >"$work/appstream.log" ||
   fail "AppStream metadata: $(cat "$work/appstream.log")"
 
-start_x 140 180
-start_game /
-expect_title_screen
-expect_window_icon
-exit_with_yes
-expect_all_files_read
+expect_title_from_root
 
 apt_get remove --purge zentrova >"$work/remove.log" 2>&1 || fail "apt-get remove failed: $(tail -n 20 "$work/remove.log")"
 dpkg-query -W zentrova >/dev/null 2>&1 && fail "dpkg still knows the package"

@@ -7,15 +7,7 @@
 set -u
 mode="$1"
 built="$2"
-work="$(mktemp -d)"
-fail() { echo "FAIL: $*"; exit 1; }
-
 . "$(dirname "$0")/x_session.sh"
-cleanup() {
-  x_session_cleanup
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 folder="$work/$(printf '\377\376')"
 mkdir "$folder" || fail "cannot make the folder"
@@ -34,11 +26,6 @@ case "$mode" in
   *) fail "no such mode: $mode" ;;
 esac
 
-start_x 140 180
-start_game /
-expect_title_screen
-expect_window_icon
-exit_with_yes
-expect_all_files_read
+expect_title_from_root
 
 echo "odd folder smoke test ($mode) passed"

@@ -6,15 +6,7 @@
 # and fail.
 set -u
 game="$1"
-work="$(mktemp -d)"
-fail() { echo "FAIL: $*"; exit 1; }
-
 . "$(dirname "$0")/x_session.sh"
-cleanup() {
-  x_session_cleanup
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Without a display: one clear line, a non-zero status.
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$game" 2>&1)"

@@ -1,13 +1,18 @@
 # Shared by the smoke tests (sourced): an Xvfb of its own with openbox, the game
-# started in it, its window's place and size, pixels and clicks in client
-# coordinates. The caller sets $work (a scratch folder) and calls fail on error;
-# x_session_cleanup ends what was started.
+# ($game) started in it, its window's place and size, pixels and clicks in client
+# coordinates. Sourcing it makes the scratch folder $work and fail, and ends what was
+# started (x_session_end) on exit.
 
-x_session_cleanup() {
+work="$(mktemp -d)"
+fail() { echo "FAIL: $*"; exit 1; }
+
+x_session_end() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  rm -rf "$work"
 }
+trap x_session_end EXIT
 
 # start_x FIRST LAST: the first free display in that range, or in the range
 # "FIRST LAST" of $ZENTROVA_TEST_DISPLAYS when set.
@@ -82,4 +87,15 @@ exit_with_yes() {  # Exit on the title screen, then Yes: the game ends with stat
   xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 || fail "Exit did not ask the question"
   xdotool key Return  # Yes is the default button
   expect_end_with_status_zero "Yes to Exit"
+}
+
+# $game started from / shows the title with its picture and its icon, having read
+# every file it needed, and Exit then Yes ends it with status 0.
+expect_title_from_root() {
+  start_x 140 180
+  start_game /
+  expect_title_screen
+  expect_window_icon
+  exit_with_yes
+  expect_all_files_read
 }
