@@ -7,17 +7,15 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 dist="$top/dist"
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-apt_get() {
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 -y -q --no-install-recommends "$@"
-}
+apt_get() { "$top/scripts/apt-get.sh" "$@"; }
 
-tools=(dpkg-dev debhelper lintian desktop-file-utils appstream)
-if ! dpkg-query -W -f='${Status}\n' "${tools[@]}" 2>/dev/null | grep -c 'install ok installed' |
-  grep -qx "${#tools[@]}"; then
+missing=()
+for tool in dpkg-dev debhelper lintian desktop-file-utils appstream; do
+  dpkg-query -W -f='${Status}' "$tool" 2>/dev/null | grep -q 'install ok installed' || missing+=("$tool")
+done
+if ((${#missing[@]})); then
   apt_get update
-  apt_get install "${tools[@]}"
+  apt_get install "${missing[@]}"
 fi
 if ! dpkg-checkbuilddeps "$top/debian/control" 2>/dev/null; then
   apt_get build-dep "$top"

@@ -7,11 +7,7 @@ set -u
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 game=/usr/games/zentrova
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-apt_get() {
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 -y -q "$@" </dev/null
-}
+apt_get() { "$top/scripts/apt-get.sh" "$@"; }
 
 . "$top/tests/smoke/x_session.sh"
 cleanup() {
