@@ -2,7 +2,8 @@
 # Installs what is missing, builds Zentrova with warnings as errors and runs every
 # test: once in a normal build (game logic, the real Qt window offscreen, the data
 # files, the game under Xvfb) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (game logic through the fake platform).
+# UndefinedBehaviorSanitizer (game logic through the fake platform); then builds the
+# Debian package, installs it, starts it under Xvfb and purges it again.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -19,3 +20,5 @@ cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZENTROVA_WER
   -DZENTROVA_SANITIZE=ON -DZENTROVA_REAL_PLATFORM=OFF
 cmake --build "$top/build-sanitize" -j"$jobs"
 ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
+
+"$top/tests/package/install_smoke.sh"

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the game decides when it ends
+    // The window's class and desktop file name tie it to its menu entry
+    // (desktop/invalid.zentrova.Zentrova.desktop), whose icon the desktop then shows.
+    QApplication::setApplicationName(QStringLiteral("Zentrova"));
+    QApplication::setDesktopFileName(QStringLiteral("invalid.zentrova.Zentrova"));
 
     // Qt's own buttons (the Yes/No box) in Japanese: はい / いいえ.
     const auto translation = platform::InstallQtTranslation();

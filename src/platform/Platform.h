@@ -90,7 +90,8 @@ public:
     virtual std::uint32_t SendSequencerCommand(const SequencerCommand& command,
                                                std::string& reply, std::size_t replyLength) = 0;
 
-    // The folder that holds the program file.
+    // The folder that holds the game's pic/, bgm/ and wav/: the program file's own
+    // folder in a build folder, the installed data folder for an installed game.
     virtual std::string ProgramFolder() = 0;
     // A seed for the random source, taken from the wall clock.
     virtual std::uint64_t ClockSeed() = 0;

@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <string>
 
 #include "platform/WindowLayout.h"
@@ -245,6 +247,14 @@ TEST_F(PictureTest, ValidGifTakesOverPicBack) {
     EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(2, 1));
     EXPECT_EQ(Pixel(Surface::PicBack, 0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(Pixel(Surface::PicBack, 1, 0), kWhite);  // transparent shows white
+}
+
+TEST_F(PictureTest, PictureUnderAFolderNameThatIsNotUtf8Loads) {
+    const std::string odd = folder.path().toStdString() + "/\xff\xfe";
+    ASSERT_EQ(::mkdir(odd.c_str(), 0700), 0);
+    std::ofstream(odd + "/blue.gif", std::ios::binary).write(reinterpret_cast<const char*>(kBlueGif), sizeof kBlueGif);
+    ASSERT_TRUE(os.LoadPicture(odd + "/blue.gif"));
+    EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(3, 2));
 }
 
 TEST_F(PictureTest, UnreadablePictureLeavesPicBackAndSaysSoOnce) {

@@ -1,7 +1,6 @@
 #include "platform/qt/ImageSurfaces.h"
 
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -9,12 +8,15 @@
 
 #include "platform/WindowLayout.h"
 #include "platform/qt/GameFont.h"
+#include "platform/qt/ImageFile.h"
 #include "platform/qt/MissingFile.h"
 
 namespace platform {
 namespace {
 
 constexpr int kMaxSurfaceSide = 8192;
+// The game's own pictures are under 30 KB; this leaves room for larger replacements.
+constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
 
 QString ToQString(const std::u32string& text) {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
@@ -118,9 +120,7 @@ void ImageSurfaces::CopyBlock(Surface source, int sourceX, int sourceY, int widt
 void ImageSurfaces::ResizeSurface(Surface surface, int width, int height) { Image(surface) = WhiteImage(width, height); }
 
 bool ImageSurfaces::LoadPicture(const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    const QImage picture = ReadImageFile(path, kMaxPictureBytes);
     if (picture.isNull() || picture.width() > kMaxSurfaceSide || picture.height() > kMaxSurfaceSide) {
         ReportMissingFileOnce("picture", path);
         return false;

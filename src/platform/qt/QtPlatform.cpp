@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -17,6 +18,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/qt/GameFont.h"
 #include "platform/qt/GameWindow.h"
+#include "platform/qt/ImageFile.h"
 
 namespace platform {
 namespace {
@@ -26,6 +28,8 @@ QString ToQString(const std::u32string& text) {
 }
 
 QRect ToQRect(const layout::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+constexpr std::uintmax_t kMaxIconBytes = 256 * 1024;  // the largest icon is 8 KB
 
 // Key codes and shift mask as the game's key handler expects them (the classic
 // virtual-key numbering: letters and digits are their ASCII codes). 0: not a key the
@@ -76,15 +80,15 @@ int GameShiftMask(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-QtPlatform::QtPlatform() : audio_(std::make_unique<SdlAudio>()) {
+QtPlatform::QtPlatform()
+    : folders_(FindGameFolders(ExecutableFolder())), audio_(std::make_unique<SdlAudio>()) {
     window_ = std::make_unique<GameWindow>(&surfaces_.Image(Surface::Window), ToQColor(layout::kBackground));
     window_->setObjectName(QStringLiteral("FrmMain"));
 
     QIcon icon;
-    const QString iconFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/icon/");
     for (int side : {16, 32, 48, 64, 128, 256}) {
-        const QString file = iconFolder + QStringLiteral("zentrova-%1.png").arg(side);
-        if (QFile::exists(file)) icon.addFile(file, QSize(side, side));
+        const QImage image = ReadImageFile(folders_.IconFile(side), kMaxIconBytes);
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
     }
     if (!icon.isNull()) {
         window_->setWindowIcon(icon);
@@ -272,7 +276,7 @@ std::uint64_t QtPlatform::ClockSeed() {
     return static_cast<std::uint64_t>(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-std::string QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+std::string QtPlatform::ProgramFolder() { return folders_.data; }
 
 void QtPlatform::WaitForEvents(std::int32_t timeoutMs) {
     // Returns as soon as one of the game's handlers has run (click, close, key, BGM

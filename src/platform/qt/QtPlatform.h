@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/GameFolders.h"
 #include "platform/Platform.h"
 #include "platform/WindowLayout.h"
 #include "platform/qt/ImageSurfaces.h"
@@ -78,6 +79,7 @@ private:
     void CallSink(Call&& call) noexcept;
     void RethrowPending();
 
+    const GameFolders folders_;  // decided once, before anything is read
     EventSink* sink_ = nullptr;
     std::uint64_t sinkCalls_ = 0;
     std::exception_ptr pending_;
