@@ -23,10 +23,10 @@ constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/u
 constexpr std::uintmax_t kMaxSoundFontBytes = 256u << 20;
 
 // The synthesiser's cost grows with its rate: 22.05 kHz keeps the music near 1 % of
-// a core. It renders 1024 frames (46 ms) a call, and the music thread keeps the ring
+// a core. It renders 4096 frames (186 ms) a call, and the music thread keeps the ring
 // topped up, waking about once a block.
 constexpr int kSynthRate = 22050;
-constexpr int kSynthBlockFrames = 1024;
+constexpr int kSynthBlockFrames = 4096;
 constexpr auto kRenderPeriod = std::chrono::milliseconds(1000 * kSynthBlockFrames / kSynthRate);
 constexpr std::size_t kDeviceBlockFrames = kSynthBlockFrames * kDeviceRate / kSynthRate;
 

@@ -26,8 +26,8 @@ using audio::kDeviceRate;
 
 // The game's sounds are under 100 KB each.
 constexpr std::uintmax_t kMaxWaveBytes = 1u << 20;
-// About 190 ms of music rendered ahead of the device.
-constexpr std::size_t kMusicRingFrames = 8192;
+// About 370 ms of music rendered ahead of the device.
+constexpr std::size_t kMusicRingFrames = 16384;
 
 std::uint64_t SteadyMs() {
     using namespace std::chrono;
