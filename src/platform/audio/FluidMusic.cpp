@@ -9,6 +9,7 @@
 
 #include "platform/RegularFile.h"
 #include "platform/audio/AudioFormat.h"
+#include "platform/audio/LibraryMessages.h"
 #include "platform/audio/OutputMixer.h"
 
 namespace platform::audio {
@@ -29,6 +30,13 @@ constexpr int kSynthRate = 22050;
 constexpr int kSynthBlockFrames = 4096;
 constexpr auto kRenderPeriod = std::chrono::milliseconds(1000 * kSynthBlockFrames / kSynthRate);
 constexpr std::size_t kDeviceBlockFrames = kSynthBlockFrames * kDeviceRate / kSynthRate;
+
+// A soundfont FluidSynth cannot read is offered to libinstpatch too, which
+// complains in GLib's log; the game names the soundfont itself.
+bool LoadSoundFont(fluid_synth_t* synth, const std::string& path) {
+    const QuietGLibLog quiet;
+    return fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
+}
 
 }  // namespace
 
@@ -90,7 +98,7 @@ bool FluidMusic::EnsureSynth() {
     synth_ = new_fluid_synth(settings_);
     resampler_ = SDL_NewAudioStream(AUDIO_S16SYS, kDeviceChannels, kSynthRate, AUDIO_S16SYS, kDeviceChannels,
                                     kDeviceRate);
-    if (synth_ == nullptr || resampler_ == nullptr || fluid_synth_sfload(synth_, soundFont->c_str(), 1) == FLUID_FAILED) {
+    if (synth_ == nullptr || resampler_ == nullptr || !LoadSoundFont(synth_, *soundFont)) {
         std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", soundFont->c_str());
         if (synth_ != nullptr) delete_fluid_synth(synth_);
         synth_ = nullptr;

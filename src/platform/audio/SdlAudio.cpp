@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "platform/RegularFile.h"
-#include "platform/audio/AlsaMessages.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/FluidMusic.h"
+#include "platform/audio/LibraryMessages.h"
 #include "platform/audio/MidiFileInfo.h"
 #include "platform/audio/OutputMixer.h"
 #include "platform/audio/WaveDecoder.h"
