@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/SequencerCommand.h"
+#include "platform/audio/MidiFileInfo.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/MidiBytes.h"
@@ -203,6 +204,42 @@ TEST_F(SequencerTest, AliasesAreSeparateAndOnePieceSoundsAtATime) {
     ASSERT_EQ(Send(SequencerCommand::Close("second")), 0u);
     EXPECT_EQ(Status("first"), "stopped");
     EXPECT_EQ(Status("second"), "error 263");
+}
+
+TEST_F(SequencerTest, APieceClaimingDaysEndsAtTheCapAndLoopsAgain) {
+    // A delta time of 0x0FFFFFFF ticks before the end of the track: 29 days.
+    const std::string path = files.Write(
+        "corrupt.mid", platform_test::Smf(platform_test::Header(0, 1, 96),
+                                          {platform_test::Chunk("MTrk", {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00,
+                                                                         0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00})}));
+    ASSERT_EQ(Send(SequencerCommand::Open(path, "midifile")), 0u);
+    ASSERT_EQ(Send(SequencerCommand::Play("midifile", 0)), 0u);
+    now += static_cast<std::uint64_t>(platform::midi::kMaxPieceMs) - 1;
+    EXPECT_EQ(Status(), "playing");
+    now += 1;
+    EXPECT_EQ(Status(), "stopped");
+    ASSERT_EQ(Send(SequencerCommand::Play("midifile", 0)), 0u);
+    EXPECT_EQ(Status(), "playing");
+}
+
+TEST_F(SequencerTest, MusicFilesThatAreNoRegularFilesDoNotOpen) {
+    const std::string fifo = files.Missing("fifo.mid");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = files.Missing("zero.mid");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const std::string folder = files.Missing("folder.mid");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    Bytes huge = platform_test::PieceOfQuarters(4);
+    huge.resize(platform::midi::kMaxMidiFileBytes + 1);
+    const std::string tooLarge = files.Write("huge.mid", huge);
+    for (const std::string& path : {fifo, zero, folder, tooLarge}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Send(SequencerCommand::Open(path, "midifile")), platform::kSequencerBadFile);
+        EXPECT_EQ(Send(SequencerCommand::Open(path, "midifile")), platform::kSequencerBadFile);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "zentrova: cannot read music file: " + path + "\n");
+    }
 }
 
 TEST_F(SequencerTest, PlayFromAPointShortensTheRest) {
