@@ -6,11 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bench_find_game "${1:-}"
-PROBE=$GAME_DIR/zentrova_bench_latency
-if [[ ! -x $PROBE ]]; then
-    echo "bench: no $PROBE (cmake --build BUILD --target zentrova_bench_latency)" >&2
-    exit 2
-fi
+bench_find_probe zentrova_bench_latency
 bench_env
 # One device buffer of sleep per write (SDL's default), so the stream keeps real time.
 unset SDL_DISKAUDIODELAY

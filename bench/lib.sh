@@ -15,6 +15,15 @@ bench_find_game() {
     GAME_DIR=$(dirname "$GAME")
 }
 
+# A bench program built beside the game (bench/CMakeLists.txt): sets PROBE.
+bench_find_probe() {
+    PROBE=$GAME_DIR/$1
+    if [[ ! -x $PROBE ]]; then
+        echo "bench: no $PROBE (build the bench folder: cmake --build BUILD --target $1)" >&2
+        exit 2
+    fi
+}
+
 BENCH_PIDS=()
 BENCH_TMP=$(mktemp -d /tmp/zentrova-bench.XXXXXX)
 

@@ -40,6 +40,17 @@ public:
         return path.toStdString();
     }
     std::string Missing(const char* name) const { return folder_.filePath(QLatin1String(name)).toStdString(); }
+    // A FIFO without a writer, a link to /dev/zero and a folder, named like the
+    // game's files.
+    std::vector<std::string> NoRegularFiles(const std::string& extension) const {
+        const std::string fifo = Missing(("fifo" + extension).c_str());
+        const std::string zero = Missing(("zero" + extension).c_str());
+        const std::string folder = Missing(("folder" + extension).c_str());
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        EXPECT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+        EXPECT_EQ(mkdir(folder.c_str(), 0700), 0);
+        return {fifo, zero, folder};
+    }
 
 private:
     QTemporaryDir folder_;
@@ -223,16 +234,11 @@ TEST_F(SequencerTest, APieceClaimingDaysEndsAtTheCapAndLoopsAgain) {
 }
 
 TEST_F(SequencerTest, MusicFilesThatAreNoRegularFilesDoNotOpen) {
-    const std::string fifo = files.Missing("fifo.mid");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string zero = files.Missing("zero.mid");
-    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
-    const std::string folder = files.Missing("folder.mid");
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::vector<std::string> paths = files.NoRegularFiles(".mid");
     Bytes huge = platform_test::PieceOfQuarters(4);
     huge.resize(platform::midi::kMaxMidiFileBytes + 1);
-    const std::string tooLarge = files.Write("huge.mid", huge);
-    for (const std::string& path : {fifo, zero, folder, tooLarge}) {
+    paths.push_back(files.Write("huge.mid", huge));
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();
         EXPECT_EQ(Send(SequencerCommand::Open(path, "midifile")), platform::kSequencerBadFile);
@@ -501,22 +507,17 @@ TEST(DiskDeviceTest, AWaveIsReadOnceAndKept) {
 
 TEST(PlatformSoundTest, WavesThatAreNoRegularFilesAreNamedOnceAndNeverRead) {
     Files files;
-    const std::string fifo = files.Missing("fifo.wav");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string zero = files.Missing("zero.wav");
-    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
-    const std::string folder = files.Missing("folder.wav");
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    const std::string huge = files.Write("huge.wav", Wav(std::vector<std::int16_t>(600000), 44100));  // 1.2 MB
+    std::vector<std::string> paths = files.NoRegularFiles(".wav");
+    paths.push_back(files.Write("huge.wav", Wav(std::vector<std::int16_t>(600000), 44100)));  // 1.2 MB
     SdlAudio audio;
     testing::internal::CaptureStderr();
     const auto started = std::chrono::steady_clock::now();
     for (int round = 0; round < 3; ++round)
-        for (const std::string& path : {fifo, zero, folder, huge}) audio.PlayWave(path, 1);
+        for (const std::string& path : paths) audio.PlayWave(path, 1);
     const auto took = std::chrono::steady_clock::now() - started;
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
-    for (const std::string& path : {fifo, zero, folder, huge}) {
+    for (const std::string& path : paths) {
         EXPECT_NE(said.find("sound file: " + path + "\n"), std::string::npos) << said;
     }
     EXPECT_LT(took, std::chrono::seconds(5));  // nothing waited for a writer or read an endless stream
@@ -527,8 +528,7 @@ TEST(PlatformSoundTest, AMissingOrBrokenSoundFontIsNamedOnceAndTheMusicFilesAreN
     const std::string piece = files.Write("piece.mid", platform_test::PieceOfQuarters(4));
     const std::string missing = files.Missing("none.sf2");
     const std::string broken = files.Write("broken.sf2", Bytes(5000, 0x41));
-    const std::string fifo = files.Missing("fifo.sf2");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifo = files.NoRegularFiles(".sf2").front();
     const struct {
         const char* name;
         std::vector<std::string> soundFonts;
