@@ -112,9 +112,6 @@ TEST(MidiFileInfoTest, UnplayableFilesAreRefused) {
         EXPECT_FALSE(InspectMidi(c.file.data(), c.file.size()).has_value());
     }
     EXPECT_FALSE(InspectMidi(nullptr, 0).has_value());
-    platform::FileProblem problem = platform::FileProblem::None;
-    EXPECT_FALSE(platform::midi::InspectMidiFile("/nonexistent/zentrova/none.mid", &problem).has_value());
-    EXPECT_EQ(problem, platform::FileProblem::Missing);
 }
 
 TEST(MidiFileInfoTest, AnAbsurdLengthIsCutToTheCap) {

@@ -108,11 +108,12 @@ bool FluidMusic::EnsureSynth() {
     return true;
 }
 
-FluidMusic::Start FluidMusic::Play(const std::string& path, std::uint32_t fromTick) {
+FluidMusic::Start FluidMusic::Play(const std::string& bytes, std::uint32_t fromTick) {
     Stop();
     if (!EnsureSynth()) return Start::NoSynth;
     fluid_player_t* player = new_fluid_player(synth_);
-    if (player == nullptr || fluid_player_add(player, path.c_str()) != FLUID_OK) {
+    // From memory: the player would otherwise open the file again on the music thread.
+    if (player == nullptr || fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
         if (player != nullptr) delete_fluid_player(player);
         return Start::BadFile;
     }

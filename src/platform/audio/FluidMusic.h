@@ -32,9 +32,10 @@ public:
     FluidMusic(const FluidMusic&) = delete;
     FluidMusic& operator=(const FluidMusic&) = delete;
 
-    // Starts the file from the given tick. NoSynth when there is no usable soundfont
-    // (said once, naming it), BadFile when the synthesiser will not take the file.
-    Start Play(const std::string& path, std::uint32_t fromTick);
+    // Starts the MIDI file in `bytes` from the given tick. NoSynth when there is no
+    // usable soundfont (said once, naming it), BadFile when the synthesiser will not
+    // take the file.
+    Start Play(const std::string& bytes, std::uint32_t fromTick);
     // Ends the piece that is playing, if any: its notes and what was rendered ahead
     // fade out at once.
     void Stop();

@@ -190,10 +190,4 @@ std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t si
     return info;
 }
 
-std::optional<MidiFileInfo> InspectMidiFile(const std::string& path, FileProblem* problem) {
-    const auto bytes = ReadRegularFile(path, kMaxMidiFileBytes, problem);
-    if (!bytes) return std::nullopt;
-    return InspectMidi(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-}
-
 }  // namespace platform::midi

@@ -8,9 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-
-#include "platform/RegularFile.h"
 
 namespace platform::midi {
 
@@ -29,9 +26,5 @@ inline constexpr std::uintmax_t kMaxMidiFileBytes = 1u << 20;
 
 // Nothing when the bytes are not a complete, well-formed Standard MIDI File.
 std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t size);
-
-// Reads the file (a regular file of at most kMaxMidiFileBytes) and inspects it;
-// nothing when it cannot be read (why in *problem: None for a file that is no MIDI).
-std::optional<MidiFileInfo> InspectMidiFile(const std::string& path, FileProblem* problem = nullptr);
 
 }  // namespace platform::midi

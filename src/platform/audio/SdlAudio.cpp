@@ -173,13 +173,16 @@ std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, st
     if (command.verb == SequencerCommand::Verb::Open) {
         if (found != pieces_.end()) return kSequencerAliasInUse;
         FileProblem problem = FileProblem::None;
-        const auto info = midi::InspectMidiFile(command.path, &problem);
+        auto bytes = ReadRegularFile(command.path, midi::kMaxMidiFileBytes, &problem);
+        const auto info = bytes ? midi::InspectMidi(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())
+                                : std::nullopt;
         if (!info) {
             ReportMissingFileOnce("music", command.path);
             return problem == FileProblem::Missing ? kSequencerFileNotFound : kSequencerBadFile;
         }
         Piece piece;
         piece.path = command.path;
+        piece.bytes = std::move(*bytes);
         piece.lastTick = info->lastTick;
         piece.lengthMs = info->lengthMs;
         EnsureOpen();
@@ -198,7 +201,7 @@ std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, st
                 const auto fromTick = piece.lengthMs <= 0.0 ? 0u
                                                             : static_cast<std::uint32_t>(command.fromMs * piece.lastTick /
                                                                                          piece.lengthMs);
-                const audio::FluidMusic::Start start = music_->Play(piece.path, fromTick);
+                const audio::FluidMusic::Start start = music_->Play(piece.bytes, fromTick);
                 sounding_ = start == audio::FluidMusic::Start::Playing ? alias : std::string();
                 // A file the synthesiser will not take stays open but silent, as without
                 // a device. Without a soundfont the soundfont has been named instead.

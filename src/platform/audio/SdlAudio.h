@@ -51,6 +51,7 @@ public:
 private:
     struct Piece {
         std::string path;
+        std::string bytes;  // read once, handed to the synthesiser at every play
         std::uint32_t lastTick = 0;
         double lengthMs = 0.0;
         bool playing = false;
