@@ -23,9 +23,10 @@ constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/u
 // a piece uses are read from it.
 constexpr std::uintmax_t kMaxSoundFontBytes = 256u << 20;
 
-// The synthesiser's cost grows with its rate: 22.05 kHz keeps the music near 1 % of
-// a core. It renders 4096 frames (186 ms) a call, and the music thread keeps the ring
-// topped up, waking about once a block.
+// The synthesiser's cost grows with its rate: at 22.05 kHz, half the device's, the
+// title music costs about 1.4 % of a core. It renders 4096 frames (186 ms) a call and
+// the music thread keeps the ring topped up, waking about once a block; a play or a
+// stop from the game waits at most for the block being rendered (2-3 ms).
 constexpr int kSynthRate = 22050;
 constexpr int kSynthBlockFrames = 4096;
 constexpr auto kRenderPeriod = std::chrono::milliseconds(1000 * kSynthBlockFrames / kSynthRate);
