@@ -52,7 +52,7 @@ void OutputMixer::TakeRequests() {
             fading_.fadeLeft = kFadeFrames;
         }
         current_ = Voice{static_cast<std::uint32_t>(request >> 1) & 0x7FFFFFFFu, 0, (request & 1u) != 0, 0};
-        if (current_.id > soundCount_) current_.id = 0;
+        if (current_.id > kMaxSounds) current_.id = 0;
         effectTaken_.store(serial, std::memory_order_release);
     }
 

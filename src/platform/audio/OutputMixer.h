@@ -29,8 +29,8 @@ public:
     // Game thread. Keeps the sound for the mixer's life; its id, or 0 when all
     // kMaxSounds places are taken.
     std::uint32_t AddSound(Sound sound);
-    // Starts sound `id` at once, replacing the one playing (which fades out); id 0
-    // only stops. Returns the request's serial for EffectSounding.
+    // Starts sound `id` (from AddSound) at once, replacing the one playing, which
+    // fades out; id 0 only stops. Returns the request's serial for EffectSounding.
     std::uint32_t PlayEffect(std::uint32_t id, bool loop);
     // True while the request `serial` has not yet been heard to its end.
     bool EffectSounding(std::uint32_t serial) const;
@@ -56,7 +56,7 @@ private:
     void MixVoice(Voice& voice, std::int32_t* sum, std::size_t frames);
 
     std::array<Sound, kMaxSounds> sounds_;
-    std::uint32_t soundCount_ = 0;
+    std::uint32_t soundCount_ = 0;  // the game thread's
     MusicRing music_;
 
     // Game thread to callback: serial << 32 | id << 1 | loop.
