@@ -15,6 +15,15 @@ bench_find_game() {
     GAME_DIR=$(dirname "$GAME")
 }
 
+# A bench program built beside the game (bench/CMakeLists.txt): sets PROBE.
+bench_find_probe() {
+    PROBE=$GAME_DIR/$1
+    if [[ ! -x $PROBE ]]; then
+        echo "bench: no $PROBE (build the bench folder: cmake --build BUILD --target $1)" >&2
+        exit 2
+    fi
+}
+
 BENCH_PIDS=()
 BENCH_TMP=$(mktemp -d /tmp/zentrova-bench.XXXXXX)
 
@@ -50,11 +59,11 @@ bench_stop() {
     BENCH_PIDS=("${keep[@]}")
 }
 
-# Starts Xvfb on the first free display from :90 up, and openbox on it unless
-# BENCH_NO_WM=1. Exports DISPLAY.
+# Starts Xvfb on the first free display from :90 up (BENCH_DISPLAY_FIRST to
+# BENCH_DISPLAY_LAST when set), and openbox on it unless BENCH_NO_WM=1. Exports DISPLAY.
 bench_start_x() {
     local n
-    for ((n = 90; n < 190; n++)); do
+    for ((n = ${BENCH_DISPLAY_FIRST:-90}; n <= ${BENCH_DISPLAY_LAST:-189}; n++)); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$BENCH_TMP/xvfb.log" 2>&1 &
         local pid=$!

@@ -3,7 +3,7 @@
 
     loop_gap.py PIECE.mid AUDIO.raw [--frames-at-restart-wall ...]
 
-The audio is raw signed 16-bit stereo at 22050 Hz (or --rate). The MIDI file gives
+The audio is raw signed 16-bit stereo at 44100 Hz (or --rate). The MIDI file gives
 the piece's timing: first note-on, last note-off, last event (the game's own length,
 after which its music tick restarts the piece). The audio gives:
   - every stretch quieter than -60 dBFS, or 30 dB under the piece's typical level
@@ -95,7 +95,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("midi")
     ap.add_argument("audio")
-    ap.add_argument("--rate", type=int, default=22050)
+    ap.add_argument("--rate", type=int, default=44100)
     ap.add_argument("--threshold-db", type=float, default=-60.0)
     ap.add_argument("--block-ms", type=float, default=10.0)
     args = ap.parse_args()

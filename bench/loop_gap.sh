@@ -14,15 +14,15 @@ PIECE=$GAME_DIR/bgm/bgm2.mid
 
 bench_start_x
 bench_env
-# The mixer's output: 22050 Hz stereo in buffers of 2048 frames (SdlAudio.cpp).
-RATE=${BENCH_RATE:-22050}
-FRAMES=${BENCH_FRAMES:-2048}
-# The disk driver sleeps this long per buffer (SDL_DISKAUDIODELAY, ms). Its default,
-# the buffer's own length, plus the mixing time makes its clock run slow, and the
-# game restarts the music by the wall clock: the recording would then show a gap that
-# no real device plays. One millisecond less keeps it within a fraction of a percent
-# (printed below).
-export SDL_DISKAUDIODELAY=${BENCH_DISK_DELAY:-$(( 1000 * FRAMES / RATE - 1 ))}
+# The mixer's output: 44100 Hz stereo in buffers of 441 frames (audio/AudioFormat.h).
+RATE=${BENCH_RATE:-44100}
+FRAMES=${BENCH_FRAMES:-441}
+# The disk driver sleeps this long per buffer (SDL_DISKAUDIODELAY, whole ms): the
+# buffer's own length, 10 ms. The mixing and the sleep's overshoot make its clock run
+# a little slow (printed below), and the game restarts the music by the wall clock,
+# so the recording shows the restart early by that drift over one piece: about 2 %
+# of 48 s. One millisecond less would run 10 % fast.
+export SDL_DISKAUDIODELAY=${BENCH_DISK_DELAY:-$(( 1000 * FRAMES / RATE ))}
 
 length_ms=$(python3 -c '
 import importlib.util, sys

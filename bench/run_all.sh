@@ -21,6 +21,7 @@ run cpu "$DIR/cpu_wait.sh" "$GAME"
 run wait env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$OUT" "$GAME_DIR/zentrova_bench_wait"
 run startup "$DIR/startup.sh" "$GAME"
 run loop "$DIR/loop_gap.sh" "$GAME"
+run latency "$DIR/effect_latency.sh" "$GAME"
 
 cat "$OUT"/*.txt | awk '
     $1 == "RESULT" { v[$2] = $3 }
@@ -47,4 +48,7 @@ cat "$OUT"/*.txt | awk '
         row("VmHWM, title with music", "hwm_mb", "MB", "<=", 50)
         row("title music loop gap (last note to restart)", "loop_gap_ms", "ms", "<=", 1500)
         row("longest silence inside the piece", "mid_silence_ms", "ms", "<=", 1000)
+        row("sound device buffer", "device_buffer_ms", "ms", "<=", 12)
+        row("effect latency, call to the device, p95", "latency_p95_ms", "ms", "<=", 25)
+        row("effect latency, first play of each, max", "latency_first_max_ms", "ms", "<=", 25)
     }'

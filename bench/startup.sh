@@ -13,11 +13,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bench_find_game "${1:-}"
-PROBE=$GAME_DIR/zentrova_bench_startup
-if [[ ! -x $PROBE ]]; then
-    echo "bench: no $PROBE (build the bench folder: cmake --build BUILD --target zentrova_bench_startup)" >&2
-    exit 2
-fi
+bench_find_probe zentrova_bench_startup
 RUNS=${BENCH_RUNS:-11}
 
 bench_start_x

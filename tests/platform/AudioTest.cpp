@@ -1,15 +1,23 @@
-// Sound effects and the MIDI sequencer on SDL's silent driver.
+// Sound effects and the MIDI sequencer on SDL's silent driver, and what reaches the
+// device on SDL's disk driver.
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/SequencerCommand.h"
+#include "platform/audio/MidiFileInfo.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/MidiBytes.h"
@@ -32,14 +40,25 @@ public:
         return path.toStdString();
     }
     std::string Missing(const char* name) const { return folder_.filePath(QLatin1String(name)).toStdString(); }
+    // A FIFO without a writer, a link to /dev/zero and a folder, named like the
+    // game's files.
+    std::vector<std::string> NoRegularFiles(const std::string& extension) const {
+        const std::string fifo = Missing(("fifo" + extension).c_str());
+        const std::string zero = Missing(("zero" + extension).c_str());
+        const std::string folder = Missing(("folder" + extension).c_str());
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        EXPECT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+        EXPECT_EQ(mkdir(folder.c_str(), 0700), 0);
+        return {fifo, zero, folder};
+    }
 
 private:
     QTemporaryDir folder_;
 };
 
-// A mono 16-bit 22050 Hz WAV of `ms` milliseconds of silence.
-Bytes Wav(int ms) {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(22050 * 2 * ms / 1000);
+// A mono 16-bit WAV of the given samples.
+Bytes Wav(const std::vector<std::int16_t>& samples, std::uint32_t rate) {
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     Bytes out;
     auto tag = [&](const char* t) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
@@ -54,13 +73,24 @@ Bytes Wav(int ms) {
     le(16, 4);
     le(1, 2);          // PCM
     le(1, 2);          // mono
-    le(22050, 4);      // rate
-    le(22050 * 2, 4);  // bytes per second
+    le(rate, 4);
+    le(rate * 2, 4);   // bytes per second
     le(2, 2);          // block align
     le(16, 2);         // bits
     tag("data");
     le(dataBytes, 4);
-    out.resize(out.size() + dataBytes, 0);
+    for (std::int16_t sample : samples) le(static_cast<std::uint16_t>(sample), 2);
+    return out;
+}
+
+// `ms` milliseconds of silence at 22050 Hz.
+Bytes Wav(int ms) { return Wav(std::vector<std::int16_t>(static_cast<std::size_t>(22050 * ms / 1000)), 22050); }
+
+// A sine of `hz` at `level`, starting at zero, `frames` long.
+std::vector<std::int16_t> Tone(std::size_t frames, double hz, double level, std::uint32_t rate = 44100) {
+    std::vector<std::int16_t> out(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        out[i] = static_cast<std::int16_t>(std::lround(level * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate)));
     return out;
 }
 
@@ -187,6 +217,37 @@ TEST_F(SequencerTest, AliasesAreSeparateAndOnePieceSoundsAtATime) {
     EXPECT_EQ(Status("second"), "error 263");
 }
 
+TEST_F(SequencerTest, APieceClaimingDaysEndsAtTheCapAndLoopsAgain) {
+    // A delta time of 0x0FFFFFFF ticks before the end of the track: 29 days.
+    const std::string path = files.Write(
+        "corrupt.mid", platform_test::Smf(platform_test::Header(0, 1, 96),
+                                          {platform_test::Chunk("MTrk", {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00,
+                                                                         0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00})}));
+    ASSERT_EQ(Send(SequencerCommand::Open(path, "midifile")), 0u);
+    ASSERT_EQ(Send(SequencerCommand::Play("midifile", 0)), 0u);
+    now += static_cast<std::uint64_t>(platform::midi::kMaxPieceMs) - 1;
+    EXPECT_EQ(Status(), "playing");
+    now += 1;
+    EXPECT_EQ(Status(), "stopped");
+    ASSERT_EQ(Send(SequencerCommand::Play("midifile", 0)), 0u);
+    EXPECT_EQ(Status(), "playing");
+}
+
+TEST_F(SequencerTest, MusicFilesThatAreNoRegularFilesDoNotOpen) {
+    std::vector<std::string> paths = files.NoRegularFiles(".mid");
+    Bytes huge = platform_test::PieceOfQuarters(4);
+    huge.resize(platform::midi::kMaxMidiFileBytes + 1);
+    paths.push_back(files.Write("huge.mid", huge));
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Send(SequencerCommand::Open(path, "midifile")), platform::kSequencerBadFile);
+        EXPECT_EQ(Send(SequencerCommand::Open(path, "midifile")), platform::kSequencerBadFile);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "zentrova: cannot read music file: " + path + "\n");
+    }
+}
+
 TEST_F(SequencerTest, PlayFromAPointShortensTheRest) {
     const std::string path = files.Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
     ASSERT_EQ(Send(SequencerCommand::Open(path, "midifile")), 0u);
@@ -246,6 +307,256 @@ TEST(PlatformSoundTest, WavesPlayReplaceAndFailQuietly) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
     EXPECT_NE(said.find(missing), std::string::npos) << said;
     EXPECT_NE(said.find(garbage), std::string::npos) << said;
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's disk driver writes what reaches the device, in the device's format, to a
+// file in real time. While it lives, SdlAudio objects opened afterwards use it.
+class DiskDevice {
+public:
+    DiskDevice() : path_(files_.Missing("device.raw")) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    }
+    ~DiskDevice() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    DiskDevice(const DiskDevice&) = delete;
+    DiskDevice& operator=(const DiskDevice&) = delete;
+
+    // The left channel of everything written, once the device is closed; the right
+    // channel must be the same (mono waves, and the music is compared in mono too).
+    std::vector<std::int16_t> Left() const {
+        std::ifstream in(path_, std::ios::binary);
+        const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> left;
+        for (std::size_t at = 0; at + 4 <= raw.size(); at += 4) {
+            std::int16_t l, r;
+            std::memcpy(&l, &raw[at], 2);
+            std::memcpy(&r, &raw[at + 2], 2);
+            left.push_back(l);
+            right_ += l == r ? 0 : 1;
+        }
+        return left;
+    }
+    std::size_t ChannelsDiffer() const { return right_; }
+    Files& TempFiles() { return files_; }
+
+private:
+    Files files_;
+    std::string path_;
+    mutable std::size_t right_ = 0;
+};
+
+std::size_t FirstSound(const std::vector<std::int16_t>& samples, std::size_t from = 0) {
+    while (from < samples.size() && samples[from] == 0) ++from;
+    return from;
+}
+
+int LargestStep(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    int largest = 0;
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < to && i < samples.size(); ++i)
+        largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+    return largest;
+}
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST(DiskDeviceTest, AWaveReachesTheDeviceSampleForSampleAtItsOwnRate) {
+    DiskDevice device;
+    const std::vector<std::int16_t> tone = Tone(4410, 441.0, 9000.0);
+    const std::string atDeviceRate = device.TempFiles().Write("tone44.wav", Wav(tone, 44100));
+    const std::string atHalfRate = device.TempFiles().Write("tone22.wav", Wav(Tone(2205, 441.0, 9000.0, 22050), 22050));
+    {
+        SdlAudio audio;
+        audio.PlayWave(atDeviceRate, -1);
+        Sleep(50);
+        audio.PlayWave(atHalfRate, -1);
+        Sleep(50);
+    }
+    const std::vector<std::int16_t> out = device.Left();
+    EXPECT_EQ(device.ChannelsDiffer(), 0u);
+    // The sine's first sample is 0, its second is not.
+    const std::size_t onset = FirstSound(out) - 1;
+    ASSERT_LT(onset + tone.size(), out.size());
+    for (std::size_t i = 0; i < tone.size(); ++i) ASSERT_EQ(out[onset + i], tone[i]) << i;
+    EXPECT_EQ(out[onset + tone.size()], 0);
+
+    // The 22.05 kHz wave is brought up to the device rate: twice as many frames,
+    // the same 100 ms.
+    const std::size_t second = FirstSound(out, onset + tone.size());
+    std::size_t last = second;
+    for (std::size_t i = second; i < out.size(); ++i)
+        if (std::abs(out[i]) > 100) last = i;
+    EXPECT_NEAR(static_cast<double>(last - second), 4410.0, 30.0);
+}
+
+TEST(DiskDeviceTest, ANewSoundReplacesTheOneThatLoopsWithoutAClick) {
+    DiskDevice device;
+    const std::vector<std::int16_t> low = Tone(44100, 441.0, 8000.0);
+    const std::vector<std::int16_t> high = Tone(8820, 882.0, 6000.0);
+    const std::string looping = device.TempFiles().Write("low.wav", Wav(low, 44100));
+    const std::string once = device.TempFiles().Write("high.wav", Wav(high, 44100));
+    {
+        SdlAudio audio;
+        audio.PlayWave(looping, 0);
+        Sleep(120);
+        audio.PlayWave(once, 1);
+        Sleep(400);
+    }
+    const std::vector<std::int16_t> out = device.Left();
+    const std::size_t start = FirstSound(out) - 1;
+    // Find where the high tone begins: from there on, once the low one has faded,
+    // the stream is the high tone alone, then silence: the loop does not come back.
+    std::size_t replaced = start;
+    while (replaced + high.size() < out.size() &&
+           !std::equal(high.begin() + 300, high.begin() + 400, out.begin() + static_cast<long>(replaced + 300)))
+        ++replaced;
+    ASSERT_LT(replaced + high.size(), out.size()) << "the new sound was not found";
+    EXPECT_GT(replaced - start, 44100u * 100 / 1000);  // the loop played first
+    for (std::size_t i = 300; i < high.size(); ++i) ASSERT_EQ(out[replaced + i], high[i]) << i;
+    EXPECT_EQ(FirstSound(out, replaced + high.size()), out.size());
+    // A sine of 8000 at 441 Hz moves by at most 503 a sample, one of 6000 at 882 Hz
+    // by 754: cutting the low tone off would jump by up to 8000.
+    EXPECT_LE(LargestStep(out, start, replaced + high.size()), 1300);
+}
+
+TEST(DiskDeviceTest, AnEffectOverTheMusicAddsToItWithoutClipping) {
+    DiskDevice device;
+    const std::string piece = std::string(ZENTROVA_DATA_DIR) + "/bgm/bgm2.mid";
+    const std::string chime = std::string(ZENTROVA_DATA_DIR) + "/wav/wave01.wav";
+    std::vector<std::int16_t> wave;
+    {
+        SdlAudio audio;
+        std::string reply;
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        Sleep(1000);
+        audio.PlayWave(chime, -1);
+        Sleep(300);
+        audio.SendSequencerCommand(SequencerCommand::Close("midifile"), reply, 0);
+        Sleep(300);
+    }
+    // The chime's own samples, as they are in its file (44.1 kHz mono).
+    std::ifstream in(chime, std::ios::binary);
+    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    wave.resize((raw.size() - 44) / 2);
+    std::memcpy(wave.data(), raw.data() + 44, wave.size() * 2);
+
+    const std::vector<std::int16_t> out = device.Left();
+    // The disk driver's clock runs a little slow under load: 1.5 s at least.
+    ASSERT_GT(out.size(), 44100u * 3 / 2);
+    // Where the chime lies: the one place where taking it away leaves the least.
+    auto residual = [&](std::size_t at) {
+        double energy = 0;
+        for (std::size_t i = 0; i < 3000; i += 3) {
+            const double rest = out[at + i] - wave[i];
+            energy += rest * rest;
+        }
+        return energy;
+    };
+    std::size_t onset = 44100 / 2;
+    for (std::size_t at = onset; at + wave.size() < out.size() && at < 44100 * 2; ++at)
+        if (residual(at) < residual(onset)) onset = at;
+
+    // Under the chime is the music, as loud as it is just before: the levels add.
+    auto rms = [&](std::size_t from, std::size_t count, bool takeChime) {
+        double energy = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double rest = out[from + i] - (takeChime ? wave[from + i - onset] : 0);
+            energy += rest * rest;
+        }
+        return std::sqrt(energy / static_cast<double>(count));
+    };
+    const double musicBefore = rms(onset - 22050, 22050, false);
+    const double underChime = rms(onset, wave.size(), true);
+    EXPECT_GT(musicBefore, 300.0);
+    EXPECT_GT(underChime, musicBefore / 2);
+    EXPECT_LT(underChime, musicBefore * 2);
+    // Both together stay inside the sample range: nothing is clipped.
+    for (std::int16_t sample : out) ASSERT_TRUE(sample > -32768 && sample < 32767);
+    // Closing the music fades it: no jump larger than the music makes by itself.
+    const std::size_t end = FirstSound(std::vector<std::int16_t>(out.rbegin(), out.rend()));
+    EXPECT_GT(end, 44100u / 20);  // silence after the close
+    EXPECT_LE(LargestStep(out, out.size() - end - 2000, out.size()), 2 * LargestStep(out, onset - 22050, onset) + 200);
+}
+
+TEST(DiskDeviceTest, AWaveIsReadOnceAndKept) {
+    DiskDevice device;
+    const std::vector<std::int16_t> tone = Tone(2205, 441.0, 7000.0);
+    const std::string path = device.TempFiles().Write("kept.wav", Wav(tone, 44100));
+    testing::internal::CaptureStderr();
+    {
+        SdlAudio audio;
+        audio.PlayWave(path, -1);
+        ASSERT_EQ(std::remove(path.c_str()), 0);  // gone from the disk, still in the game
+        Sleep(30);
+        audio.PlayWave(path, -1);
+        Sleep(30);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find(path), std::string::npos);
+    const std::vector<std::int16_t> out = device.Left();
+    const std::size_t first = FirstSound(out) - 1;
+    const std::size_t second = FirstSound(out, first + tone.size()) - 1;
+    ASSERT_LT(second + tone.size(), out.size());
+    for (std::size_t i = 0; i < tone.size(); ++i) ASSERT_EQ(out[second + i], tone[i]) << i;
+}
+
+TEST(PlatformSoundTest, WavesThatAreNoRegularFilesAreNamedOnceAndNeverRead) {
+    Files files;
+    std::vector<std::string> paths = files.NoRegularFiles(".wav");
+    paths.push_back(files.Write("huge.wav", Wav(std::vector<std::int16_t>(600000), 44100)));  // 1.2 MB
+    SdlAudio audio;
+    testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& path : paths) audio.PlayWave(path, 1);
+    const auto took = std::chrono::steady_clock::now() - started;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
+    for (const std::string& path : paths) {
+        EXPECT_NE(said.find("sound file: " + path + "\n"), std::string::npos) << said;
+    }
+    EXPECT_LT(took, std::chrono::seconds(5));  // nothing waited for a writer or read an endless stream
+}
+
+TEST(PlatformSoundTest, AMissingOrBrokenSoundFontIsNamedOnceAndTheMusicFilesAreNotBlamed) {
+    Files files;
+    const std::string piece = files.Write("piece.mid", platform_test::PieceOfQuarters(4));
+    const std::string missing = files.Missing("none.sf2");
+    const std::string broken = files.Write("broken.sf2", Bytes(5000, 0x41));
+    const std::string fifo = files.NoRegularFiles(".sf2").front();
+    const struct {
+        const char* name;
+        std::vector<std::string> soundFonts;
+        std::string named;
+    } cases[] = {
+        {"missing", {missing}, missing},
+        {"broken", {broken}, broken},
+        {"a FIFO", {fifo}, fifo},
+        {"the first there is used", {missing, broken}, broken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlAudio audio([] { return std::uint64_t{0}; }, c.soundFonts);
+        std::string reply;
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+        for (int tick = 0; tick < 3; ++tick)
+            ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reply, "playing");  // the piece goes on silently, by the clock
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("soundfont"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        EXPECT_EQ(said.find(piece), std::string::npos) << said;
+        EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
+    }
 }
 
 }  // namespace

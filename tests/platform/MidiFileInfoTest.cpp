@@ -112,7 +112,36 @@ TEST(MidiFileInfoTest, UnplayableFilesAreRefused) {
         EXPECT_FALSE(InspectMidi(c.file.data(), c.file.size()).has_value());
     }
     EXPECT_FALSE(InspectMidi(nullptr, 0).has_value());
-    EXPECT_FALSE(platform::midi::InspectMidiFile("/nonexistent/zentrova/none.mid").has_value());
+}
+
+TEST(MidiFileInfoTest, AnAbsurdLengthIsCutToTheCap) {
+    using platform::midi::kMaxPieceMs;
+    const struct {
+        const char* name;
+        Bytes file;
+        double lengthMs;
+    } cases[] = {
+        // One corrupt byte in a delta time: 0x0FFFFFFF ticks, 29 days at 120 bpm.
+        {"a huge delta before the end of track",
+         Smf(Header(0, 1, 96), {Chunk("MTrk", {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0xFF, 0xFF, 0xFF, 0x7F,
+                                               0xFF, 0x2F, 0x00})}),
+         kMaxPieceMs},
+        {"the slowest tempo there is",
+         Smf(Header(0, 1, 1), {Chunk("MTrk", {0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0x83, 0xFF, 0x7F, 0x90, 0x3C,
+                                              0x40, 0x00, 0xFF, 0x2F, 0x00})}),
+         kMaxPieceMs},
+        {"a piece just under the cap", PieceOfQuarters(1199), 599500.0},
+        {"a piece of exactly the cap", PieceOfQuarters(1200), kMaxPieceMs},
+        {"SMPTE time, far too long",
+         Smf(Header(0, 1, 0xE728), {Chunk("MTrk", {0x00, 0x90, 0x3C, 0x40, 0xFF, 0xFF, 0xFF, 0x7F, 0x80, 0x3C, 0x00})}),
+         kMaxPieceMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto info = InspectMidi(c.file.data(), c.file.size());
+        ASSERT_TRUE(info.has_value());
+        EXPECT_NEAR(info->lengthMs, c.lengthMs, 1e-6);
+    }
 }
 
 }  // namespace

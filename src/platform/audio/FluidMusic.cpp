@@ -1,49 +1,92 @@
 #include "platform/audio/FluidMusic.h"
 
-#include <SDL_mixer.h>
+#include <SDL.h>
 #include <fluidsynth.h>
 
+#include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <vector>
 
-namespace platform {
+#include "platform/RegularFile.h"
+#include "platform/audio/AudioFormat.h"
+#include "platform/audio/LibraryMessages.h"
+#include "platform/audio/OutputMixer.h"
+
+namespace platform::audio {
 
 namespace {
 
 // The small General MIDI soundfont first: Debian's default may be one of 150 MB.
 constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
                                        "/usr/share/sounds/sf3/default-GM.sf3"};
+// The largest General MIDI soundfont Debian ships is about 150 MB; only the samples
+// a piece uses are read from it.
+constexpr std::uintmax_t kMaxSoundFontBytes = 256u << 20;
 
-const char* FindSoundFont() {
-    for (const char* path : kSoundFonts) {
-        if (std::ifstream(path, std::ios::binary)) return path;
-    }
-    return nullptr;
+// The synthesiser's cost grows with its rate: at 22.05 kHz, half the device's, the
+// title music costs about 1.4 % of a core. It renders 4096 frames (186 ms) a call and
+// the music thread keeps the ring topped up, waking about once a block; a play or a
+// stop from the game waits at most for the block being rendered (2-3 ms).
+constexpr int kSynthRate = 22050;
+constexpr int kSynthBlockFrames = 4096;
+constexpr auto kRenderPeriod = std::chrono::milliseconds(1000 * kSynthBlockFrames / kSynthRate);
+constexpr std::size_t kDeviceBlockFrames = kSynthBlockFrames * kDeviceRate / kSynthRate;
+
+// A soundfont FluidSynth cannot read is offered to libinstpatch too, which
+// complains in GLib's log; the game names the soundfont itself.
+bool LoadSoundFont(fluid_synth_t* synth, const std::string& path) {
+    const QuietGLibLog quiet;
+    return fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
 }
 
 }  // namespace
 
-FluidMusic::FluidMusic(int sampleRate) : sampleRate_(sampleRate) {}
+FluidMusic::FluidMusic(OutputMixer& mixer, std::vector<std::string> soundFonts)
+    : mixer_(mixer), soundFonts_(std::move(soundFonts)) {
+    if (soundFonts_.empty()) soundFonts_.assign(std::begin(kSoundFonts), std::end(kSoundFonts));
+}
 
 FluidMusic::~FluidMusic() {
-    Mix_HookMusic(nullptr, nullptr);  // returns once the mixer no longer renders us
+    if (thread_.joinable()) {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            quit_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
     if (player_ != nullptr) delete_fluid_player(player_);
     if (synth_ != nullptr) delete_fluid_synth(synth_);
     if (settings_ != nullptr) delete_fluid_settings(settings_);
+    if (resampler_ != nullptr) SDL_FreeAudioStream(resampler_);
+}
+
+const std::string* FluidMusic::FindSoundFont() const {
+    for (const std::string& path : soundFonts_) {
+        const FileProblem problem = CheckRegularFile(path, kMaxSoundFontBytes);
+        if (problem == FileProblem::None) return &path;
+        if (problem != FileProblem::Missing) {
+            std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", path.c_str());
+            return nullptr;
+        }
+    }
+    std::string looked;
+    for (const std::string& path : soundFonts_) looked += (looked.empty() ? "" : ", ") + path;
+    std::fprintf(stderr, "zentrova: no General MIDI soundfont found (looked for %s), music is silent\n",
+                 looked.c_str());
+    return nullptr;
 }
 
 bool FluidMusic::EnsureSynth() {
     if (triedSynth_) return synth_ != nullptr;
     triedSynth_ = true;
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);  // the game says what matters itself
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    const char* soundFont = FindSoundFont();
-    if (soundFont == nullptr) {
-        std::fprintf(stderr, "zentrova: no General MIDI soundfont found, music is silent\n");
-        return false;
-    }
+    // The game says what matters itself, in one line.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
+    const std::string* soundFont = FindSoundFont();
+    if (soundFont == nullptr) return false;
     settings_ = new_fluid_settings();
-    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
+    fluid_settings_setnum(settings_, "synth.sample-rate", kSynthRate);
     fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     // Full level, as other players of General MIDI files give it (FluidSynth's own
     // default is a fifth of that), and voices enough for four parts and drums.
@@ -54,29 +97,35 @@ bool FluidMusic::EnsureSynth() {
     // The player runs on the rendered samples, so it needs no timer thread of its own.
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
     synth_ = new_fluid_synth(settings_);
-    if (synth_ == nullptr || fluid_synth_sfload(synth_, soundFont, 1) == FLUID_FAILED) {
-        std::fprintf(stderr, "zentrova: the soundfont %s could not be loaded, music is silent\n", soundFont);
+    resampler_ = SDL_NewAudioStream(AUDIO_S16SYS, kDeviceChannels, kSynthRate, AUDIO_S16SYS, kDeviceChannels,
+                                    kDeviceRate);
+    if (synth_ == nullptr || resampler_ == nullptr || !LoadSoundFont(synth_, *soundFont)) {
+        std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", soundFont->c_str());
         if (synth_ != nullptr) delete_fluid_synth(synth_);
         synth_ = nullptr;
         return false;
     }
-    Mix_HookMusic(&FluidMusic::Render, this);
+    thread_ = std::thread(&FluidMusic::RenderLoop, this);
     return true;
 }
 
-bool FluidMusic::Play(const std::string& path, std::uint32_t fromTick) {
+FluidMusic::Start FluidMusic::Play(const std::string& bytes, std::uint32_t fromTick) {
     Stop();
-    if (!EnsureSynth()) return false;
+    if (!EnsureSynth()) return Start::NoSynth;
     fluid_player_t* player = new_fluid_player(synth_);
-    if (player == nullptr || fluid_player_add(player, path.c_str()) != FLUID_OK) {
+    // From memory: the player would otherwise open the file again on the music thread.
+    if (player == nullptr || fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
         if (player != nullptr) delete_fluid_player(player);
-        return false;
+        return Start::BadFile;
     }
     if (fromTick > 0) fluid_player_seek(player, static_cast<int>(fromTick));
-    const std::lock_guard<std::mutex> guard(lock_);
-    player_ = player;
-    fluid_player_play(player_);
-    return true;
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        player_ = player;
+        fluid_player_play(player_);
+    }
+    wake_.notify_one();  // the first block is rendered at once
+    return Start::Playing;
 }
 
 void FluidMusic::Stop() {
@@ -87,14 +136,34 @@ void FluidMusic::Stop() {
     delete_fluid_player(player_);
     player_ = nullptr;
     fluid_synth_all_sounds_off(synth_, -1);
+    SDL_AudioStreamClear(resampler_);
+    mixer_.StopMusic();
 }
 
-void FluidMusic::Render(void* self, std::uint8_t* stream, int length) {
-    auto& music = *static_cast<FluidMusic*>(self);
-    const std::lock_guard<std::mutex> guard(music.lock_);
-    // Between pieces the mixer's silence is left as it is: nothing to synthesise.
-    if (music.player_ == nullptr) return;
-    fluid_synth_write_s16(music.synth_, length / 4, stream, 0, 2, stream, 1, 2);
+void FluidMusic::RenderLoop() {
+    std::unique_lock<std::mutex> guard(lock_);
+    while (!quit_) {
+        RenderAhead();
+        if (player_ == nullptr) {
+            wake_.wait(guard);
+        } else {
+            wake_.wait_for(guard, kRenderPeriod);
+        }
+    }
 }
 
-}  // namespace platform
+void FluidMusic::RenderAhead() {
+    MusicRing& ring = mixer_.Music();
+    std::int16_t synthBlock[kSynthBlockFrames * kDeviceChannels];
+    std::vector<std::int16_t>& out = deviceBlock_;
+    // Room for a block and what the resampler held back from the one before.
+    out.resize((kDeviceBlockFrames + 256) * kDeviceChannels);
+    while (player_ != nullptr && ring.FreeFrames() >= out.size() / kDeviceChannels) {
+        fluid_synth_write_s16(synth_, kSynthBlockFrames, synthBlock, 0, 2, synthBlock, 1, 2);
+        if (SDL_AudioStreamPut(resampler_, synthBlock, sizeof synthBlock) != 0) return;
+        const int got = SDL_AudioStreamGet(resampler_, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
+        if (got > 0) ring.Write(out.data(), static_cast<std::size_t>(got) / (sizeof(std::int16_t) * kDeviceChannels));
+    }
+}
+
+}  // namespace platform::audio

@@ -1,42 +1,66 @@
-// MIDI music through FluidSynth, rendered into SDL_mixer's music hook. Driving the
-// synthesiser ourselves lets it load only the instruments a piece uses (the whole
-// General MIDI soundfont would cost several megabytes more) and keep one synthesiser
-// for every piece of the game.
+// MIDI music through FluidSynth on a thread of its own. The synthesiser runs at a
+// low rate in large blocks (its cost grows with both the rate and the number of
+// calls), is resampled cleanly to the device rate and written ahead into the mixer's
+// music ring, which the small device callback drains. Driving the synthesiser
+// ourselves also lets it load only the instruments a piece uses.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
+struct _SDL_AudioStream;
 
-namespace platform {
+namespace platform::audio {
+
+class OutputMixer;
 
 class FluidMusic {
 public:
-    // The mixer must be open at sampleRate, stereo, signed 16-bit.
-    explicit FluidMusic(int sampleRate);
+    enum class Start { Playing, NoSynth, BadFile };
+
+    // soundFonts: where to look for a General MIDI soundfont, first usable one wins;
+    // empty for the system's own places.
+    FluidMusic(OutputMixer& mixer, std::vector<std::string> soundFonts);
     ~FluidMusic();
     FluidMusic(const FluidMusic&) = delete;
     FluidMusic& operator=(const FluidMusic&) = delete;
 
-    // Starts the file from the given tick; false when the synthesiser will not take it.
-    bool Play(const std::string& path, std::uint32_t fromTick);
-    // Ends the piece that is playing, if any, and silences its notes.
+    // Starts the MIDI file in `bytes` from the given tick. NoSynth when there is no
+    // usable soundfont (said once, naming it), BadFile when the synthesiser will not
+    // take the file.
+    Start Play(const std::string& bytes, std::uint32_t fromTick);
+    // Ends the piece that is playing, if any: its notes and what was rendered ahead
+    // fade out at once.
     void Stop();
 
 private:
-    static void Render(void* self, std::uint8_t* stream, int length);
+    const std::string* FindSoundFont() const;
     bool EnsureSynth();
+    void RenderLoop();
+    void RenderAhead();
 
-    int sampleRate_;
+    OutputMixer& mixer_;
+    std::vector<std::string> soundFonts_;
+    std::vector<std::int16_t> deviceBlock_;  // the music thread's
     bool triedSynth_ = false;
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;
-    std::mutex lock_;  // the player is rendered on the mixer's thread
+    _SDL_AudioStream* resampler_ = nullptr;
+
+    // Between the game thread and the music thread only; the device callback never
+    // takes it.
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool quit_ = false;
+    std::thread thread_;
 };
 
-}  // namespace platform
+}  // namespace platform::audio

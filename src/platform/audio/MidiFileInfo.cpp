@@ -1,15 +1,12 @@
 #include "platform/audio/MidiFileInfo.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace platform::midi {
 namespace {
 
 constexpr std::uint32_t kDefaultTempo = 500000;  // microseconds per quarter note (120 bpm)
-constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 struct TempoChange {
     std::uint32_t tick;
@@ -171,7 +168,7 @@ std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t si
     info.trackCount = static_cast<int>(tracks);
     info.lastTick = lastTick;
     if (division & 0x8000u) {
-        info.lengthMs = lastTick * smpteSecondsPerTick * 1000.0;
+        info.lengthMs = std::min(lastTick * smpteSecondsPerTick * 1000.0, kMaxPieceMs);
         return info;
     }
 
@@ -189,20 +186,8 @@ std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t si
         tempo = change.microsPerQuarter;
     }
     micros += (lastTick - tick) * static_cast<double>(tempo) / ticksPerQuarter;
-    info.lengthMs = micros / 1000.0;
+    info.lengthMs = std::min(micros / 1000.0, kMaxPieceMs);
     return info;
-}
-
-std::optional<MidiFileInfo> InspectMidiFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > kMaxFileBytes) return std::nullopt;
-    }
-    return InspectMidi(bytes.data(), bytes.size());
 }
 
 }  // namespace platform::midi

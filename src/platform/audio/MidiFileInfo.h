@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace platform::midi {
 
@@ -16,13 +15,16 @@ struct MidiFileInfo {
     int format = 0;             // 0, 1 or 2
     int trackCount = 0;         // MTrk chunks, as the header announces
     std::uint32_t lastTick = 0; // time of the last event of any track, in ticks
-    double lengthMs = 0.0;      // the same time in milliseconds, through the tempo map
+    double lengthMs = 0.0;      // the same time in milliseconds, through the tempo map, at most kMaxPieceMs
 };
+
+// However long a (corrupt) file's events claim to last, the piece ends after ten
+// minutes, so the music can loop again.
+inline constexpr double kMaxPieceMs = 10 * 60 * 1000.0;
+// The game's pieces are a few kilobytes.
+inline constexpr std::uintmax_t kMaxMidiFileBytes = 1u << 20;
 
 // Nothing when the bytes are not a complete, well-formed Standard MIDI File.
 std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t size);
-
-// Reads the file (up to a sane size) and inspects it; nothing when it cannot be read.
-std::optional<MidiFileInfo> InspectMidiFile(const std::string& path);
 
 }  // namespace platform::midi

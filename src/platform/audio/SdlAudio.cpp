@@ -2,27 +2,32 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dirent.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <utility>
 
+#include "platform/RegularFile.h"
+#include "platform/audio/AudioFormat.h"
 #include "platform/audio/FluidMusic.h"
+#include "platform/audio/LibraryMessages.h"
 #include "platform/audio/MidiFileInfo.h"
+#include "platform/audio/OutputMixer.h"
+#include "platform/audio/WaveDecoder.h"
 #include "platform/qt/MissingFile.h"
 
 namespace platform {
+
 namespace {
 
-// The synthesiser's cost grows with the output rate: 22.05 kHz keeps the music under
-// about 1.5 % of a core while the effects still sound clean; 2048 frames (~93 ms)
-// halve the mixer's wake-ups again.
-constexpr int kFrequency = 22050;
-constexpr int kChannels = 2;
-constexpr int kBufferFrames = 2048;
-constexpr int kWaveChannel = 0;      // every sound on one channel, so a new one replaces the last
+using audio::kDeviceRate;
+
+// The game's sounds are under 100 KB each.
+constexpr std::uintmax_t kMaxWaveBytes = 1u << 20;
+// About 370 ms of music rendered ahead of the device.
+constexpr std::size_t kMusicRingFrames = 16384;
 
 std::uint64_t SteadyMs() {
     using namespace std::chrono;
@@ -35,28 +40,52 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
+void MixInto(void* mixer, Uint8* stream, int length) {
+    static_cast<audio::OutputMixer*>(mixer)->Mix(reinterpret_cast<std::int16_t*>(stream),
+                                                 static_cast<std::size_t>(length) / (2 * audio::kDeviceChannels));
+}
+
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames) == 0) return true;
+    // Exactly this format, or SDL converts for the hardware: the mixer's fades,
+    // buffer and effects are all counted in it.
+    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, audio::kDeviceChannels, audio::kDeviceBufferFrames, nullptr,
+                            0) == 0) {
+        Mix_AllocateChannels(0);  // the effects are mixed by our own mixer
+        return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
+}
+
+bool IsWaveName(const char* name) {
+    const std::string text = LowerCase(name);
+    return text.size() > 4 && text.compare(text.size() - 4, 4, ".wav") == 0;
 }
 
 }  // namespace
 
 SdlAudio::SdlAudio() : SdlAudio(SteadyMs) {}
 
-SdlAudio::SdlAudio(Clock clock) : clock_(std::move(clock)) {}
+SdlAudio::SdlAudio(Clock clock, std::vector<std::string> soundFonts)
+    : clock_(std::move(clock)), soundFonts_(std::move(soundFonts)) {}
 
 SdlAudio::~SdlAudio() {
-    StopWave();
-    music_.reset();
+    music_.reset();  // ends the music thread
     pieces_.clear();
-    if (deviceOpen_) Mix_CloseAudio();
+    if (deviceOpen_) {
+        Mix_HookMusic(nullptr, nullptr);  // returns once the callback no longer runs
+        Mix_CloseAudio();
+    }
+    mixer_.reset();
     if (sdlStarted_) {
         Mix_Quit();
         SDL_Quit();
     }
+}
+
+void SdlAudio::PreloadWaves(const std::string& folder) {
+    preloadFolder_ = folder.empty() || folder.back() == '/' ? folder : folder + '/';
 }
 
 bool SdlAudio::EnsureOpen() {
@@ -64,49 +93,63 @@ bool SdlAudio::EnsureOpen() {
     triedOpen_ = true;
     // SDL's own SIGINT/SIGTERM handlers would swallow the signals that end the program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    audio::SilenceAlsaMessages();
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "zentrova: sound disabled: %s\n", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
     deviceOpen_ = OpenMixer();
-    if (deviceOpen_) music_ = std::make_unique<FluidMusic>(kFrequency);
     if (!deviceOpen_) {
         // No usable sound device: stay silent. The sequencer's state (playing,
         // stopped) runs on the clock all the same, and nothing is synthesised.
         std::fprintf(stderr, "zentrova: no sound device (%s), playing silently\n", SDL_GetError());
+        return false;
     }
-    return deviceOpen_;
+    mixer_ = std::make_unique<audio::OutputMixer>(kMusicRingFrames);
+    Mix_HookMusic(&MixInto, mixer_.get());
+    music_ = std::make_unique<audio::FluidMusic>(*mixer_, soundFonts_);
+
+    if (DIR* folder = preloadFolder_.empty() ? nullptr : opendir(preloadFolder_.c_str())) {
+        std::size_t taken = 0;
+        while (const dirent* entry = readdir(folder)) {
+            if (taken == audio::OutputMixer::kMaxSounds / 2) break;  // room is left for sounds from elsewhere
+            if (!IsWaveName(entry->d_name)) continue;
+            SoundId(preloadFolder_ + entry->d_name);
+            ++taken;
+        }
+        closedir(folder);
+    }
+    return true;
 }
 
-void SdlAudio::StopWave() {
-    if (wave_ == nullptr) return;
-    Mix_HaltChannel(kWaveChannel);  // returns once the mixer no longer touches the chunk
-    Mix_FreeChunk(wave_);
-    wave_ = nullptr;
+std::uint32_t SdlAudio::SoundId(const std::string& path) {
+    const auto known = sounds_.find(path);
+    if (known != sounds_.end()) return known->second.id;
+    // Read once and kept: a file that cannot be played stays silent without being read again.
+    Wave wave;
+    if (const auto bytes = ReadRegularFile(path, kMaxWaveBytes)) {
+        if (auto sound = audio::DecodeWave(*bytes)) {
+            wave.lengthMs = sound->Frames() * std::uint64_t{1000} / kDeviceRate;
+            wave.id = mixer_->AddSound(std::move(*sound));
+        }
+    }
+    if (wave.id == 0) ReportMissingFileOnce("sound", path);
+    sounds_.emplace(path, wave);
+    return wave.id;
 }
 
 void SdlAudio::PlayWave(const std::string& path, int mode) {
-    StopWave();
-    if (path.empty() || !EnsureOpen()) return;
-    wave_ = Mix_LoadWAV(path.c_str());
-    if (wave_ == nullptr) {
-        ReportMissingFileOnce("sound", path);
-        return;
-    }
-    if (Mix_PlayChannel(kWaveChannel, wave_, mode == 0 ? -1 : 0) < 0 || mode >= 0) return;
+    if (!EnsureOpen()) return;
+    const std::uint32_t id = path.empty() ? 0 : SoundId(path);
+    // A sound that cannot be played still ends the one before, as silence would.
+    const std::uint32_t serial = mixer_->PlayEffect(id, mode == 0);
+    if (id == 0 || mode >= 0) return;
 
     // Wait for the end: sleep the sound's own length, then check in short naps
     // (bounded, in case the device stalls).
-    int frequency = kFrequency;
-    Uint16 format = AUDIO_S16SYS;
-    int channels = kChannels;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    const std::uint64_t bytesPerSecond =
-        static_cast<std::uint64_t>(frequency) * static_cast<std::uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
-    const std::uint64_t lengthMs = bytesPerSecond == 0 ? 0 : wave_->alen * std::uint64_t{1000} / bytesPerSecond;
-    SDL_Delay(static_cast<Uint32>(lengthMs));
-    for (int nap = 0; nap < 200 && Mix_Playing(kWaveChannel) != 0; ++nap) SDL_Delay(5);
+    SDL_Delay(static_cast<Uint32>(sounds_.at(path).lengthMs));
+    for (int nap = 0; nap < 200 && mixer_->EffectSounding(serial); ++nap) SDL_Delay(5);
 }
 
 bool SdlAudio::IsPlaying(const Piece& piece) const {
@@ -129,13 +172,17 @@ std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, st
 
     if (command.verb == SequencerCommand::Verb::Open) {
         if (found != pieces_.end()) return kSequencerAliasInUse;
-        const auto info = midi::InspectMidiFile(command.path);
+        FileProblem problem = FileProblem::None;
+        auto bytes = ReadRegularFile(command.path, midi::kMaxMidiFileBytes, &problem);
+        const auto info = bytes ? midi::InspectMidi(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())
+                                : std::nullopt;
         if (!info) {
             ReportMissingFileOnce("music", command.path);
-            return std::ifstream(command.path, std::ios::binary) ? kSequencerBadFile : kSequencerFileNotFound;
+            return problem == FileProblem::Missing ? kSequencerFileNotFound : kSequencerBadFile;
         }
         Piece piece;
         piece.path = command.path;
+        piece.bytes = std::move(*bytes);
         piece.lastTick = info->lastTick;
         piece.lengthMs = info->lengthMs;
         EnsureOpen();
@@ -154,9 +201,11 @@ std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, st
                 const auto fromTick = piece.lengthMs <= 0.0 ? 0u
                                                             : static_cast<std::uint32_t>(command.fromMs * piece.lastTick /
                                                                                          piece.lengthMs);
-                sounding_ = music_->Play(piece.path, fromTick) ? alias : std::string();
-                // A file the synthesiser will not take stays open but silent, as without a device.
-                if (sounding_.empty()) ReportMissingFileOnce("music", piece.path);
+                const audio::FluidMusic::Start start = music_->Play(piece.bytes, fromTick);
+                sounding_ = start == audio::FluidMusic::Start::Playing ? alias : std::string();
+                // A file the synthesiser will not take stays open but silent, as without
+                // a device. Without a soundfont the soundfont has been named instead.
+                if (start == audio::FluidMusic::Start::BadFile) ReportMissingFileOnce("music", piece.path);
             }
             piece.playing = true;
             piece.startedAtMs = clock_();

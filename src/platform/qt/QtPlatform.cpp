@@ -82,6 +82,7 @@ int GameShiftMask(Qt::KeyboardModifiers modifiers) {
 
 QtPlatform::QtPlatform()
     : folders_(FindGameFolders(ExecutableFolder())), audio_(std::make_unique<SdlAudio>()) {
+    audio_->PreloadWaves(ProgramFolder() + "/wav");
     window_ = std::make_unique<GameWindow>(&surfaces_.Image(Surface::Window), ToQColor(layout::kBackground));
     window_->setObjectName(QStringLiteral("FrmMain"));
 
