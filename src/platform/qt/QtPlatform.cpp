@@ -77,7 +77,7 @@ int GameShiftMask(Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 QtPlatform::QtPlatform() : audio_(std::make_unique<SdlAudio>()) {
-    window_ = std::make_unique<GameWindow>(&surfaces_.Image(Surface::Window), ToQColor(layout::kBackground));
+    window_ = std::make_unique<GameWindow>(&surfaces_, ToQColor(layout::kBackground));
     window_->setObjectName(QStringLiteral("FrmMain"));
 
     QIcon icon;
@@ -108,6 +108,7 @@ QtPlatform::QtPlatform() : audio_(std::make_unique<SdlAudio>()) {
         label->setObjectName(QLatin1String(entry.name));
         label->setGeometry(ToQRect(entry.rect));
         label->setFont(labelFont);
+        label->setStyle(&textStyle_);
         label->setAlignment(entry.align | Qt::AlignVCenter);
         label->setTextFormat(Qt::PlainText);
         label->setAutoFillBackground(false);  // the back buffer shows through
@@ -119,6 +120,7 @@ QtPlatform::QtPlatform() : audio_(std::make_unique<SdlAudio>()) {
         button->setObjectName(QStringLiteral("cmd%1").arg(i));
         button->setGeometry(ToQRect(layout::ButtonRect(i)));
         button->setFont(GameFont(layout::PointsToPixels(layout::ButtonPoints(i)), true));
+        button->setStyle(&textStyle_);
         button->hide();
         button->installEventFilter(window_.get());
         QObject::connect(button, &QPushButton::clicked, window_.get(),

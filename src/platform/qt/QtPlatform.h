@@ -11,6 +11,7 @@
 
 #include "platform/Platform.h"
 #include "platform/WindowLayout.h"
+#include "platform/qt/GameText.h"
 #include "platform/qt/ImageSurfaces.h"
 
 class QEvent;
@@ -83,6 +84,7 @@ private:
     std::exception_ptr pending_;
 
     ImageSurfaces surfaces_;
+    GameTextStyle textStyle_;  // of the labels and buttons; outlives them
     std::unique_ptr<GameWindow> window_;
     std::array<QLabel*, 4> labels_{};  // by Label, owned by the window
     std::array<QPushButton*, layout::kButtonCount> buttons_{};
