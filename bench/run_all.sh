@@ -43,8 +43,11 @@ cat "$OUT"/*.txt | awk '
         row("timer label change lateness, median", "timer_median", "ms", "<=", 2)
         row("timer label change lateness, max", "timer_max", "ms", "<=", 2)
         row("start-up to title on screen, median", "startup_median", "ms", "<=", 150)
+        row("start-up to title on screen, 200 %, median", "startup_median_2x", "ms", "<=", 150)
         row("VmRSS, title with music", "rss_mb", "MB", "<=", 50)
         row("VmHWM, title with music", "hwm_mb", "MB", "<=", 50)
+        row("VmRSS, title with music, 200 %", "rss_mb_2x", "MB", "<=", 70)
+        row("VmHWM, title with music, 200 %", "hwm_mb_2x", "MB", "<=", 70)
         row("title music loop gap (last note to restart)", "loop_gap_ms", "ms", "<=", 1500)
         row("longest silence inside the piece", "mid_silence_ms", "ms", "<=", 1000)
     }'

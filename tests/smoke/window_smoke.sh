@@ -24,7 +24,8 @@ status=$?
 [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "more than one line without a display: $out"
 printf '%s\n' "$out" | grep -q display || fail "no word of the display: $out"
 
-for display in $(seq 140 180); do
+# The displays to try, "first last"; a shared machine may give each user a range.
+for display in $(seq ${ZENTROVA_X_DISPLAYS:-140 180}); do
   [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
 done
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
