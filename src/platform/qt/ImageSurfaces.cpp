@@ -162,9 +162,9 @@ void ImageSurfaces::CopyBlock(Surface source, int sourceX, int sourceY, int widt
     const QImage block = source == destination ? from.copy(read) : QImage();
     const QImage& reader = source == destination ? block : from;
     const QPoint readAt = source == destination ? QPoint(0, 0) : read.topLeft();
-    const std::vector<int> rows = NearestPixels(read.height(), write.height());
-    const std::vector<int> columns = NearestPixels(read.width(), write.width());
     const bool sameWidth = read.width() == write.width();
+    const std::vector<int> rows = NearestPixels(read.height(), write.height());
+    const std::vector<int> columns = sameWidth ? std::vector<int>() : NearestPixels(read.width(), write.width());
     for (int row = 0; row < write.height(); ++row) {
         const auto* in = reinterpret_cast<const QRgb*>(
                              reader.constScanLine(readAt.y() + rows[static_cast<std::size_t>(row)])) +
