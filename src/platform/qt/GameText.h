@@ -7,21 +7,16 @@
 
 #include <QFont>
 #include <QPointF>
-#include <QProxyStyle>
 #include <QString>
 
 class QPainter;
 
 namespace platform {
 
+// Whether DrawGameText widens the outline itself for this font on this painter.
+bool NeedsOwnBold(const QPainter& painter, const QFont& font);
+
 // Draws text in the painter's pen colour with the start of its baseline at origin.
 void DrawGameText(QPainter& painter, const QPointF& origin, const QString& text, const QFont& font);
-
-// The labels' and buttons' style: their captions go through DrawGameText.
-class GameTextStyle : public QProxyStyle {
-public:
-    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
-                      const QString& text, QPalette::ColorRole textRole) const override;
-};
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 
 #include "platform/Platform.h"
 #include "platform/WindowLayout.h"
-#include "platform/qt/GameText.h"
+#include "platform/qt/GameTextStyle.h"
 #include "platform/qt/ImageSurfaces.h"
 
 class QEvent;
