@@ -56,7 +56,7 @@ QColor ToQColor(Colour colour) {
                   static_cast<int>((colour >> 16) & 0xFFu));
 }
 
-ImageSurfaces::ImageSurfaces() {
+ImageSurfaces::ImageSurfaces(qreal ratio) : ratio_(std::clamp(ratio, kMinRatio, kMaxRatio)) {
     ResizeSurface(Surface::Canvas, layout::kCanvas.width, layout::kCanvas.height);
     ResizeSurface(Surface::PicBack, layout::kPicBack.width, layout::kPicBack.height);
     sizes_[Index(Surface::Window)] = QSize(layout::kClientWidth, layout::kClientHeight);

@@ -23,7 +23,7 @@ QColor ToQColor(Colour colour);
 
 class ImageSurfaces {
 public:
-    ImageSurfaces();  // at ratio 1; needs a QGuiApplication for the font
+    explicit ImageSurfaces(qreal ratio = 1);  // needs a QGuiApplication for the font
 
     qreal Ratio() const { return ratio_; }
     // Brings every surface to a new ratio. What is already drawn is resampled

@@ -74,9 +74,16 @@ int GameShiftMask(Qt::KeyboardModifiers modifiers) {
            (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
+// The window opens on the primary screen; surfaces made at its ratio need no
+// resampling when the window takes them.
+qreal PrimaryScreenRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
 }  // namespace
 
-QtPlatform::QtPlatform() : audio_(std::make_unique<SdlAudio>()) {
+QtPlatform::QtPlatform() : surfaces_(PrimaryScreenRatio()), audio_(std::make_unique<SdlAudio>()) {
     window_ = std::make_unique<GameWindow>(&surfaces_, ToQColor(layout::kBackground));
     window_->setObjectName(QStringLiteral("FrmMain"));
 
