@@ -59,11 +59,11 @@ bench_stop() {
     BENCH_PIDS=("${keep[@]}")
 }
 
-# Starts Xvfb on the first free display from :90 up (BENCH_DISPLAY_FIRST to
-# BENCH_DISPLAY_LAST when set), and openbox on it unless BENCH_NO_WM=1. Exports DISPLAY.
+# Starts Xvfb on the first free display of ZENTROVA_X_DISPLAYS ("first last", :90 to
+# :189 unless set), and openbox on it unless BENCH_NO_WM=1. Exports DISPLAY.
 bench_start_x() {
-    local n
-    for ((n = ${BENCH_DISPLAY_FIRST:-90}; n <= ${BENCH_DISPLAY_LAST:-189}; n++)); do
+    local n range=(${ZENTROVA_X_DISPLAYS:-90 189})
+    for ((n = range[0]; n <= range[1]; n++)); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$BENCH_TMP/xvfb.log" 2>&1 &
         local pid=$!

@@ -15,10 +15,10 @@ x_session_end() {
 trap x_session_end EXIT
 
 # start_x FIRST LAST: the first free display in that range, or in the range
-# "FIRST LAST" of $ZENTROVA_TEST_DISPLAYS when set.
+# "FIRST LAST" of $ZENTROVA_X_DISPLAYS when set.
 start_x() {
   local display range
-  read -r -a range <<<"${ZENTROVA_TEST_DISPLAYS:-$1 $2}"
+  read -r -a range <<<"${ZENTROVA_X_DISPLAYS:-$1 $2}"
   for display in $(seq "${range[0]}" "${range[1]}"); do
     [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
   done

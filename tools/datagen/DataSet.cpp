@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 #include <fstream>
 #include <iterator>
@@ -45,12 +46,10 @@ std::set<std::string> FilesUnder(const fs::path& root) {
 
 DataSet MakeDataSet() {
     DataSet data;
-    for (const Picture& picture : AllPictures()) {
-        const QImage drawn = picture.draw();
-        if (drawn.width() != picture.width || drawn.height() != picture.height)
-            throw std::logic_error(picture.path + " was drawn at the wrong size");
-        data[picture.path] = EncodeGif(MapToPalette(drawn, picture.palette), picture.palette);
-    }
+    for (const Picture& picture : AllPictures())
+        for (int scale : kPictureScales)
+            data[ScaledPath(picture.path, scale)] = EncodeGif(MapToPalette(Render(picture, scale), picture.palette),
+                                                             picture.palette);
     for (int size : kIconSizes) data["icon/zentrova-" + std::to_string(size) + ".png"] = EncodePng(DrawIcon(size));
     const std::string svg = IconSvg();
     data["icon/zentrova.svg"] = Bytes(svg.begin(), svg.end());
@@ -84,5 +83,20 @@ std::vector<std::string> DifferingFiles(const fs::path& made, const fs::path& ro
 }
 
 std::vector<Picture> AllPictures() { return {TitlePicture(), ResultPicture(), FramePicture()}; }
+
+std::string ScaledPath(const std::string& path, int scale) {
+    if (scale == 1) return path;
+    const std::size_t dot = path.rfind('.');
+    return path.substr(0, dot) + "@" + std::to_string(scale) + "x" + path.substr(dot);
+}
+
+QImage Render(const Picture& picture, int scale) {
+    QImage image(picture.width * scale, picture.height * scale, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    picture.paint(p);
+    return image;
+}
 
 }  // namespace datagen

@@ -42,18 +42,14 @@ void DrawRule(QPainter& p, double y) {
     Diamond(p, kWidth / 2.0, y, 5);
 }
 
-QImage Draw() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void Paint(QPainter& p) {
     DrawCreamPanel(p, kWidth, kHeight, 9);
     DrawRule(p, 8.5);
     DrawRule(p, kHeight - 9.5);
-    return image;
 }
 
 }  // namespace
 
-Picture FramePicture() { return {"pic/frame.gif", kWidth, kHeight, MakePalette(), Draw}; }
+Picture FramePicture() { return {"pic/frame.gif", kWidth, kHeight, MakePalette(), Paint}; }
 
 }  // namespace datagen

@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,8 +19,15 @@ struct Picture {
     int width;
     int height;
     Palette palette;
-    std::function<QImage()> draw;  // RGB32, width x height
+    std::function<void(QPainter&)> paint;  // in width x height units, whatever the scale
 };
+
+// Every picture is made at these scales, the 2x one for high-density screens.
+inline constexpr int kPictureScales[] = {1, 2};
+// "pic/title.gif" at 2 -> "pic/title@2x.gif", the name the game looks for.
+std::string ScaledPath(const std::string& path, int scale);
+// The picture painted at scale times its size, antialiased, RGB32.
+QImage Render(const Picture& picture, int scale);
 
 Picture TitlePicture();   // pic/title.gif, the title screen's canvas
 Picture ResultPicture();  // pic/result.gif, the band behind a game's result figures

@@ -80,18 +80,14 @@ void DrawField(QPainter& p, const Field& field) {
     p.drawRoundedRect(box, 5, 5);
 }
 
-QImage Draw() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void Paint(QPainter& p) {
     DrawCreamPanel(p, kWidth, kHeight, 10);
     DrawHeading(p);
     for (const Field& field : kFields) DrawField(p, field);
-    return image;
 }
 
 }  // namespace
 
-Picture ResultPicture() { return {"pic/result.gif", kWidth, kHeight, MakePalette(), Draw}; }
+Picture ResultPicture() { return {"pic/result.gif", kWidth, kHeight, MakePalette(), Paint}; }
 
 }  // namespace datagen

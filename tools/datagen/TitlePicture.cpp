@@ -132,21 +132,17 @@ void DrawSubtitle(QPainter& p) {
     p.drawPath(CentredText(QStringLiteral("ひらめき・計算・記憶"), GameFont(16), kWidth / 2.0, 224, 2));
 }
 
-QImage Draw() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void Paint(QPainter& p) {
     DrawPanel(p);
     DrawMarks(p);
     DrawName(p);
     DrawSpark(p, QPointF(418, 46), 16, kGold);
     DrawSpark(p, QPointF(396, 30), 7, kCoral);
     DrawSubtitle(p);
-    return image;
 }
 
 }  // namespace
 
-Picture TitlePicture() { return {"pic/title.gif", kWidth, kHeight, MakePalette(), Draw}; }
+Picture TitlePicture() { return {"pic/title.gif", kWidth, kHeight, MakePalette(), Paint}; }
 
 }  // namespace datagen

@@ -16,7 +16,7 @@ using datagen::DifferingFiles;
 TEST(DataSet, SameBytesOnEveryRun) {
     const auto first = datagen::MakeDataSet();
     const auto second = datagen::MakeDataSet();
-    ASSERT_EQ(first.size(), 16u);  // 3 pictures, 6 icons and an SVG, 2 pieces, 4 sounds
+    ASSERT_EQ(first.size(), 19u);  // 3 pictures at 1x and 2x, 6 icons and an SVG, 2 pieces, 4 sounds
     for (const auto& [name, bytes] : first) {
         ASSERT_TRUE(second.count(name)) << name;
         EXPECT_TRUE(bytes == second.at(name)) << name;

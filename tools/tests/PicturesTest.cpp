@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "GifWriter.h"
 #include "Palette.h"
@@ -17,49 +19,76 @@ using datagen::Palette;
 
 const std::string kData = ZENTROVA_DATA_DIR;
 
-datagen::Picture Find(const std::string& path) {
-    for (auto& picture : datagen::AllPictures())
-        if (picture.path == path) return picture;
-    throw std::runtime_error("no picture " + path);
-}
-
 QImage Load(const std::string& path) { return QImage(QString::fromStdString(kData + "/" + path)); }
 
 int Lightness(QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000; }
 
-struct Size {
-    const char* path;
-    int width;
-    int height;
+// Every picture file the tool makes: each picture at each scale.
+struct File {
+    std::string path;
+    int scale;
+    datagen::Picture picture;
 };
 
+std::vector<File> AllFiles() {
+    std::vector<File> files;
+    for (const auto& picture : datagen::AllPictures())
+        for (int scale : datagen::kPictureScales) files.push_back({datagen::ScaledPath(picture.path, scale), scale, picture});
+    return files;
+}
+
 TEST(Pictures, LoadAtTheirSizesUsingOnlyTheirOwnPalette) {
-    const Size sizes[] = {{"pic/title.gif", 460, 250}, {"pic/result.gif", 460, 140}, {"pic/frame.gif", 460, 110}};
-    for (const Size& size : sizes) {
-        SCOPED_TRACE(size.path);
-        const QImage image = Load(size.path);
+    const std::vector<File> files = AllFiles();
+    ASSERT_EQ(files.size(), 6u);
+    for (const File& file : files) {
+        SCOPED_TRACE(file.path);
+        const QImage image = Load(file.path);
         ASSERT_FALSE(image.isNull());
-        EXPECT_GE(image.width(), size.width);
-        EXPECT_GE(image.height(), size.height);
-        const Palette palette = Find(size.path).palette;
+        EXPECT_EQ(image.size(), QSize(file.picture.width, file.picture.height) * file.scale);
         int strays = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (!palette.Contains(image.pixel(x, y))) ++strays;
+                if (!file.picture.palette.Contains(image.pixel(x, y))) ++strays;
         EXPECT_EQ(strays, 0);
     }
 }
 
 // Outside the rounded corners every picture shows the window's own green, to the bit.
 TEST(Pictures, CornersAreTheWindowGreenExactly) {
-    for (const char* path : {"pic/title.gif", "pic/result.gif", "pic/frame.gif"}) {
-        SCOPED_TRACE(path);
-        const QImage image = Load(path);
+    for (const File& file : AllFiles()) {
+        SCOPED_TRACE(file.path);
+        const QImage image = Load(file.path);
         ASSERT_FALSE(image.isNull());
         for (QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
                               QPoint(image.width() - 1, image.height() - 1)})
             EXPECT_EQ(image.pixel(corner) & 0xFFFFFF, 0xC0FFC0u) << corner.x() << ',' << corner.y();
     }
+}
+
+// The 2x file is the same drawing with finer edges: averaged down to 1x it is
+// within a few levels of the 1x file everywhere but along edges.
+TEST(Pictures, DoubleSizeIsTheSameDrawing) {
+    for (const auto& picture : datagen::AllPictures()) {
+        SCOPED_TRACE(picture.path);
+        const QImage single = Load(picture.path).convertToFormat(QImage::Format_RGB32);
+        const QImage twice = Load(datagen::ScaledPath(picture.path, 2)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(twice.size(), single.size() * 2);
+        int far = 0;
+        for (int y = 0; y < single.height(); ++y)
+            for (int x = 0; x < single.width(); ++x) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) sum += Lightness(twice.pixel(2 * x + dx, 2 * y + dy));
+                if (std::abs(sum / 4 - Lightness(single.pixel(x, y))) > 48) ++far;
+            }
+        EXPECT_LT(far, single.width() * single.height() / 50);
+    }
+}
+
+TEST(Pictures, ScaledPathsAreTheNamesTheGameLooksFor) {
+    EXPECT_EQ(datagen::ScaledPath("pic/title.gif", 1), "pic/title.gif");
+    EXPECT_EQ(datagen::ScaledPath("pic/title.gif", 2), "pic/title@2x.gif");
+    EXPECT_EQ(datagen::ScaledPath("pic/a.b/frame.gif", 2), "pic/a.b/frame@2x.gif");
 }
 
 // The box a run of the game's text covers must be light all over.

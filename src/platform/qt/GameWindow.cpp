@@ -5,13 +5,14 @@
 #include <QPainter>
 
 #include "platform/WindowLayout.h"
+#include "platform/qt/ImageSurfaces.h"
 
 namespace platform {
 
-GameWindow::GameWindow(const QImage* backBuffer, const QColor& background)
+GameWindow::GameWindow(ImageSurfaces* surfaces, const QColor& background)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      backBuffer_(backBuffer),
+      surfaces_(surfaces),
       background_(background) {
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -20,14 +21,36 @@ GameWindow::GameWindow(const QImage* backBuffer, const QColor& background)
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     installEventFilter(this);
+    FollowScreenRatio();
+}
+
+void GameWindow::FollowScreenRatio() {
+    if (devicePixelRatioF() != surfaces_->Ratio()) surfaces_->SetRatio(devicePixelRatioF());
+}
+
+bool GameWindow::event(QEvent* event) {
+    // Moved to another screen, or the screen's scale changed (which Qt 6.4 reports as
+    // a screen change too).
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        FollowScreenRatio();
+        update();
+    }
+    return QWidget::event(event);
 }
 
 void GameWindow::paintEvent(QPaintEvent* event) {
+    FollowScreenRatio();  // in case the ratio changed without a screen change event
+    const QImage& back = surfaces_->Image(Surface::Window);
+    const qreal ratio = back.devicePixelRatio();
     QPainter painter(this);
     const QRect area = event->rect();
-    const QRect covered = area.intersected(backBuffer_->rect());
-    if (covered != area) painter.fillRect(area, background_);
-    if (!covered.isEmpty()) painter.drawImage(covered.topLeft(), *backBuffer_, covered);
+    const QRect deviceArea =
+        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio).toAlignedRect();
+    const QRect covered = deviceArea.intersected(back.rect());
+    if (covered != deviceArea) painter.fillRect(area, background_);
+    // The back buffer is already in device pixels: draw it one to one.
+    painter.scale(1 / ratio, 1 / ratio);
+    if (!covered.isEmpty()) painter.drawImage(QRectF(covered), back, QRectF(covered));
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {

@@ -1,19 +1,22 @@
 // The game's one top-level window: a fixed 480 x 405 client area that shows the back
-// buffer under its child widgets, and hands closes and keys to its owner.
+// buffer under its child widgets, and hands closes and keys to its owner. The
+// surfaces follow the device pixel ratio of the screen it is on.
 #pragma once
 
-#include <QImage>
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
 
 namespace platform {
 
+class ImageSurfaces;
+
 class GameWindow : public QWidget {
     Q_OBJECT
 
 public:
-    GameWindow(const QImage* backBuffer, const QColor& background);
+    GameWindow(ImageSurfaces* surfaces, const QColor& background);
 
     // Asked on every close from the window manager. While it is set the window
     // always stays (see closeEvent); unset, the close goes ahead.
@@ -22,12 +25,15 @@ public:
     std::function<bool(QObject*, QEvent*)> keyHandler;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    const QImage* backBuffer_;
+    void FollowScreenRatio();
+
+    ImageSurfaces* surfaces_;
     QColor background_;
 };
 

@@ -4,11 +4,15 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/WindowLayout.h"
+#include "platform/qt/DoubleSizePicture.h"
 #include "platform/qt/GameFont.h"
 #include "platform/qt/ImageFile.h"
+#include "platform/qt/GameText.h"
 #include "platform/qt/MissingFile.h"
 
 namespace platform {
@@ -17,16 +21,15 @@ namespace {
 constexpr int kMaxSurfaceSide = 8192;
 // The game's own pictures are under 30 KB; this leaves room for larger replacements.
 constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
+constexpr qreal kMinRatio = 0.25;
+constexpr qreal kMaxRatio = 8;
 
 QString ToQString(const std::u32string& text) {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QImage WhiteImage(int width, int height) {
-    QImage image(std::clamp(width, 0, kMaxSurfaceSide), std::clamp(height, 0, kMaxSurfaceSide),
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
+QSize ClampedSize(int width, int height) {
+    return QSize(std::clamp(width, 0, kMaxSurfaceSide), std::clamp(height, 0, kMaxSurfaceSide));
 }
 
 // Clips a [from, from + length) span to [0, limit); moves `other` by the same amount
@@ -40,6 +43,14 @@ void ClipSpan(long long& from, long long& length, long long& other, long long li
     length = std::min(length, limit - from);
 }
 
+// For each of `to` device pixels, the one of `from` whose centre it covers: a copy
+// between areas whose device sizes differ by a rounding keeps its colours exact.
+std::vector<int> NearestPixels(int from, int to) {
+    std::vector<int> map(static_cast<std::size_t>(to));
+    for (int i = 0; i < to; ++i) map[static_cast<std::size_t>(i)] = static_cast<int>((2LL * i + 1) * from / (2LL * to));
+    return map;
+}
+
 }  // namespace
 
 QColor ToQColor(Colour colour) {
@@ -47,31 +58,68 @@ QColor ToQColor(Colour colour) {
                   static_cast<int>((colour >> 16) & 0xFFu));
 }
 
-ImageSurfaces::ImageSurfaces() {
-    Image(Surface::Canvas) = WhiteImage(layout::kCanvas.width, layout::kCanvas.height);
-    Image(Surface::PicBack) = WhiteImage(layout::kPicBack.width, layout::kPicBack.height);
-    QImage& back = Image(Surface::Window);
-    back = QImage(layout::kClientWidth, layout::kClientHeight, QImage::Format_RGB32);
-    back.fill(ToQColor(layout::kBackground));
+ImageSurfaces::ImageSurfaces(qreal ratio) : ratio_(std::clamp(ratio, kMinRatio, kMaxRatio)) {
+    ResizeSurface(Surface::Canvas, layout::kCanvas.width, layout::kCanvas.height);
+    ResizeSurface(Surface::PicBack, layout::kPicBack.width, layout::kPicBack.height);
+    sizes_[Index(Surface::Window)] = QSize(layout::kClientWidth, layout::kClientHeight);
+    Image(Surface::Window) = FilledImage(LogicalSize(Surface::Window), ToQColor(layout::kBackground));
+}
+
+int ImageSurfaces::DeviceEdge(long long logical) const {
+    return static_cast<int>(std::floor(static_cast<double>(logical) * ratio_ + 0.5));
+}
+
+QRect ImageSurfaces::DeviceRect(const QRect& logical) const {
+    const int left = DeviceEdge(logical.left());
+    const int top = DeviceEdge(logical.top());
+    return QRect(left, top, DeviceEdge(logical.left() + static_cast<long long>(logical.width())) - left,
+                 DeviceEdge(logical.top() + static_cast<long long>(logical.height())) - top);
+}
+
+QImage ImageSurfaces::FilledImage(QSize size, const QColor& colour) const {
+    QImage image(DeviceEdge(size.width()), DeviceEdge(size.height()), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio_);
+    image.fill(colour);
+    return image;
+}
+
+void ImageSurfaces::SetRatio(qreal ratio) {
+    ratio = std::clamp(ratio, kMinRatio, kMaxRatio);
+    if (ratio == ratio_) return;
+    ratio_ = ratio;
+    for (std::size_t i = 0; i < images_.size(); ++i) {
+        QImage resampled = FilledImage(sizes_[i], Qt::white);
+        if (!images_[i].isNull() && !resampled.isNull()) {
+            resampled = images_[i]
+                            .scaled(resampled.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+            resampled.setDevicePixelRatio(ratio_);
+        }
+        images_[i] = std::move(resampled);
+    }
 }
 
 void ImageSurfaces::FillBox(Surface surface, int x1, int y1, int x2, int y2, Colour colour) {
     QImage& image = Image(surface);
+    const QSize size = LogicalSize(surface);
     const int left = std::max(x1, 0);
     const int top = std::max(y1, 0);
-    const int right = std::min(x2, image.width());
-    const int bottom = std::min(y2, image.height());
+    const int right = std::min(x2, size.width());
+    const int bottom = std::min(y2, size.height());
     if (left >= right || top >= bottom) return;
+    const QRect box = DeviceRect(QRect(left, top, right - left, bottom - top)).intersected(image.rect());
+    if (box.isEmpty()) return;
     const QRgb pixel = ToQColor(colour).rgb();
-    for (int y = top; y < bottom; ++y) {
+    for (int y = box.top(); y <= box.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(line + left, line + right, pixel);
+        std::fill(line + box.left(), line + box.right() + 1, pixel);
     }
 }
 
 void ImageSurfaces::DrawText(Surface surface, int x, int y, const std::u32string& text, const Font& font,
-                          Colour colour) {
+                             Colour colour) {
     QImage& image = Image(surface);
+    const QSize size = LogicalSize(surface);
     if (text.empty() || image.isNull()) return;
     const QString line = ToQString(text);
     const QFont face = GameFont(font.pixelSize, font.bold, font.italic);
@@ -79,45 +127,63 @@ void ImageSurfaces::DrawText(Surface surface, int x, int y, const std::u32string
     // Skip text wholly outside the surface (this also keeps far-off coordinates from
     // overflowing in the painter); the painter clips the rest.
     const long long width = metrics.horizontalAdvance(line) + metrics.height();  // room for italic overhang
-    if (x >= image.width() || y >= image.height() || x + width <= 0 || y + static_cast<long long>(metrics.height()) <= 0)
+    if (x >= size.width() || y >= size.height() || x + width <= 0 || y + static_cast<long long>(metrics.height()) <= 0)
         return;
     QPainter painter(&image);
     // The text stays inside its own line: a glyph whose ink reaches above the face's
     // ascent would otherwise leave a dot that a box wiping the line does not cover.
-    painter.setClipRect(QRect(x, y, static_cast<int>(std::min<long long>(width, image.width())), metrics.height()));
-    painter.setFont(face);
+    const QRect cell = QRect(x, y, static_cast<int>(std::min<long long>(width, size.width())), metrics.height())
+                           .intersected(QRect(QPoint(0, 0), size));
+    const QRect clip = DeviceRect(cell);
+    painter.setClipRect(QRectF(clip.x() / ratio_, clip.y() / ratio_, clip.width() / ratio_, clip.height() / ratio_));
     painter.setPen(ToQColor(colour));
-    painter.drawText(QPoint(x, y + metrics.ascent()), line);
+    DrawGameText(painter, QPointF(x, y + metrics.ascent()), line, face);
 }
 
 void ImageSurfaces::CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,
-                           int destinationX, int destinationY) {
-    const QImage& from = Image(source);
-    QImage& to = Image(destination);
+                              int destinationX, int destinationY) {
+    const QSize fromSize = LogicalSize(source);
+    const QSize toSize = LogicalSize(destination);
     long long sx = sourceX, sy = sourceY, dx = destinationX, dy = destinationY, w = width, h = height;
     if (w <= 0 || h <= 0) return;
-    ClipSpan(sx, w, dx, from.width());
-    ClipSpan(sy, h, dy, from.height());
-    ClipSpan(dx, w, sx, to.width());
-    ClipSpan(dy, h, sy, to.height());
+    ClipSpan(sx, w, dx, fromSize.width());
+    ClipSpan(sy, h, dy, fromSize.height());
+    ClipSpan(dx, w, sx, toSize.width());
+    ClipSpan(dy, h, sy, toSize.height());
     if (w <= 0 || h <= 0) return;
 
+    const QImage& from = Image(source);
+    QImage& to = Image(destination);
+    const QRect read = DeviceRect(QRect(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w),
+                                        static_cast<int>(h)));
+    const QRect write = DeviceRect(QRect(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w),
+                                         static_cast<int>(h)));
+    if (!from.rect().contains(read) || !to.rect().contains(write) || read.isEmpty() || write.isEmpty()) return;
+
     // Within one surface the areas may overlap: copy out first.
-    const QImage block = source == destination
-                             ? from.copy(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w),
-                                         static_cast<int>(h))
-                             : QImage();
+    const QImage block = source == destination ? from.copy(read) : QImage();
     const QImage& reader = source == destination ? block : from;
-    const long long readX = source == destination ? 0 : sx;
-    const long long readY = source == destination ? 0 : sy;
-    for (long long row = 0; row < h; ++row) {
-        const auto* in = reinterpret_cast<const QRgb*>(reader.constScanLine(static_cast<int>(readY + row))) + readX;
-        auto* out = reinterpret_cast<QRgb*>(to.scanLine(static_cast<int>(dy + row))) + dx;
-        std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(QRgb));
+    const QPoint readAt = source == destination ? QPoint(0, 0) : read.topLeft();
+    const bool sameWidth = read.width() == write.width();
+    const std::vector<int> rows = NearestPixels(read.height(), write.height());
+    const std::vector<int> columns = sameWidth ? std::vector<int>() : NearestPixels(read.width(), write.width());
+    for (int row = 0; row < write.height(); ++row) {
+        const auto* in = reinterpret_cast<const QRgb*>(
+                             reader.constScanLine(readAt.y() + rows[static_cast<std::size_t>(row)])) +
+                         readAt.x();
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(write.y() + row)) + write.x();
+        if (sameWidth) {
+            std::memcpy(out, in, static_cast<std::size_t>(write.width()) * sizeof(QRgb));
+        } else {
+            for (int column = 0; column < write.width(); ++column) out[column] = in[columns[static_cast<std::size_t>(column)]];
+        }
     }
 }
 
-void ImageSurfaces::ResizeSurface(Surface surface, int width, int height) { Image(surface) = WhiteImage(width, height); }
+void ImageSurfaces::ResizeSurface(Surface surface, int width, int height) {
+    sizes_[Index(surface)] = ClampedSize(width, height);
+    Image(surface) = FilledImage(LogicalSize(surface), Qt::white);
+}
 
 bool ImageSurfaces::LoadPicture(const std::string& path) {
     const QImage picture = ReadImageFile(path, kMaxPictureBytes);
@@ -125,11 +191,17 @@ bool ImageSurfaces::LoadPicture(const std::string& path) {
         ReportMissingFileOnce("picture", path);
         return false;
     }
+    QImage shown = ratio_ > 1 ? LoadDoubleSizePicture(path, picture.size()) : QImage();
+    if (shown.isNull()) shown = picture;
     // Transparent pixels show the holder's white, as on a fresh PicBack.
-    QImage opaque = WhiteImage(picture.width(), picture.height());
+    QImage opaque = FilledImage(picture.size(), Qt::white);
+    if (shown.size() != opaque.size())
+        shown = shown.scaled(opaque.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio_);
     QPainter painter(&opaque);
-    painter.drawImage(0, 0, picture);
+    painter.drawImage(0, 0, shown);
     painter.end();
+    sizes_[Index(Surface::PicBack)] = picture.size();
     Image(Surface::PicBack) = std::move(opaque);
     return true;
 }

@@ -1,9 +1,15 @@
 // The game's three drawing surfaces as Qt images: the canvas, the picture holder and
 // the window's back buffer, with the boxes, texts, copies and pictures drawn on them.
 // The real window draws through it, and so can a test that wants real pixels.
+//
+// Callers work in the game's logical pixels; the images hold device pixels, Ratio()
+// of them per logical pixel, so text and pictures are drawn at the screen's own
+// resolution. A logical edge v lies on device edge round(v * ratio), for boxes,
+// copies and clips alike, so that neighbouring areas meet without a seam or overlap.
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 #include <array>
 #include <string>
@@ -17,7 +23,12 @@ QColor ToQColor(Colour colour);
 
 class ImageSurfaces {
 public:
-    ImageSurfaces();  // needs a QGuiApplication for the font
+    explicit ImageSurfaces(qreal ratio = 1);  // needs a QGuiApplication for the font
+
+    qreal Ratio() const { return ratio_; }
+    // Brings every surface to a new ratio. What is already drawn is resampled
+    // smoothly, so it stays in place, if softer, until the game draws it again.
+    void SetRatio(qreal ratio);
 
     void FillBox(Surface surface, int x1, int y1, int x2, int y2, Colour colour);
     void DrawText(Surface surface, int x, int y, const std::u32string& text, const Font& font, Colour colour);
@@ -25,14 +36,25 @@ public:
                    int destinationX, int destinationY);
     void ResizeSurface(Surface surface, int width, int height);
     // Loads a picture into PicBack, which takes its size; false (PicBack unchanged)
-    // when the file is missing or unreadable.
+    // when the file is missing or unreadable. Above ratio 1 its 2x drawing is shown
+    // where there is one.
     bool LoadPicture(const std::string& path);
 
-    QImage& Image(Surface surface) { return images_[static_cast<std::size_t>(surface)]; }
-    const QImage& Image(Surface surface) const { return images_[static_cast<std::size_t>(surface)]; }
+    QSize LogicalSize(Surface surface) const { return sizes_[Index(surface)]; }
+    // Device pixels, with devicePixelRatio() == Ratio().
+    QImage& Image(Surface surface) { return images_[Index(surface)]; }
+    const QImage& Image(Surface surface) const { return images_[Index(surface)]; }
 
 private:
+    static std::size_t Index(Surface surface) { return static_cast<std::size_t>(surface); }
+    int DeviceEdge(long long logical) const;
+    QRect DeviceRect(const QRect& logical) const;
+    // A surface of the given logical size filled with one colour.
+    QImage FilledImage(QSize size, const QColor& colour) const;
+
+    qreal ratio_ = 1;
     std::array<QImage, 3> images_;  // by Surface
+    std::array<QSize, 3> sizes_;
 };
 
 }  // namespace platform

@@ -78,12 +78,21 @@ int GameShiftMask(Qt::KeyboardModifiers modifiers) {
            (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
+// The window opens on the primary screen; surfaces made at its ratio need no
+// resampling when the window takes them.
+qreal PrimaryScreenRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform()
-    : folders_(FindGameFolders(ExecutableFolder())), audio_(std::make_unique<SdlAudio>()) {
+    : folders_(FindGameFolders(ExecutableFolder())),
+      surfaces_(PrimaryScreenRatio()),
+      audio_(std::make_unique<SdlAudio>()) {
     audio_->PreloadWaves(ProgramFolder() + "/wav");
-    window_ = std::make_unique<GameWindow>(&surfaces_.Image(Surface::Window), ToQColor(layout::kBackground));
+    window_ = std::make_unique<GameWindow>(&surfaces_, ToQColor(layout::kBackground));
     window_->setObjectName(QStringLiteral("FrmMain"));
 
     QIcon icon;
@@ -113,6 +122,7 @@ QtPlatform::QtPlatform()
         label->setObjectName(QLatin1String(entry.name));
         label->setGeometry(ToQRect(entry.rect));
         label->setFont(labelFont);
+        label->setStyle(&textStyle_);
         label->setAlignment(entry.align | Qt::AlignVCenter);
         label->setTextFormat(Qt::PlainText);
         label->setAutoFillBackground(false);  // the back buffer shows through
@@ -124,6 +134,7 @@ QtPlatform::QtPlatform()
         button->setObjectName(QStringLiteral("cmd%1").arg(i));
         button->setGeometry(ToQRect(layout::ButtonRect(i)));
         button->setFont(GameFont(layout::PointsToPixels(layout::ButtonPoints(i)), true));
+        button->setStyle(&textStyle_);
         button->hide();
         button->installEventFilter(window_.get());
         QObject::connect(button, &QPushButton::clicked, window_.get(),

@@ -12,6 +12,7 @@
 #include "platform/GameFolders.h"
 #include "platform/Platform.h"
 #include "platform/WindowLayout.h"
+#include "platform/qt/GameTextStyle.h"
 #include "platform/qt/ImageSurfaces.h"
 
 class QEvent;
@@ -85,6 +86,7 @@ private:
     std::exception_ptr pending_;
 
     ImageSurfaces surfaces_;
+    GameTextStyle textStyle_;  // of the labels and buttons; outlives them
     std::unique_ptr<GameWindow> window_;
     std::array<QLabel*, 4> labels_{};  // by Label, owned by the window
     std::array<QPushButton*, layout::kButtonCount> buttons_{};

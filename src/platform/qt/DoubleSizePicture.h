@@ -1,0 +1,19 @@
+// The 2x drawing of a picture, kept beside it as NAME@2x.EXT: what a surface above
+// ratio 1 shows instead of blowing up the 1x pixels.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <string>
+
+namespace platform {
+
+// "pic/title.gif" -> "pic/title@2x.gif"
+std::string DoubleSizePath(const std::string& path);
+
+// The 2x file of path when it is there, readable and exactly twice size; else a
+// null image. Only a 2x file that is there but unusable is reported.
+QImage LoadDoubleSizePicture(const std::string& path, QSize size);
+
+}  // namespace platform

@@ -1,0 +1,298 @@
+// The surfaces at device pixel ratios 1, 1.25, 1.5 and 2: logical areas cover the same
+// place at every ratio, text is drawn at the device's resolution and stays bold,
+// pictures come from their 2x drawing.
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/Ink.h"
+#include "platform/qt/DoubleSizePicture.h"
+#include "platform/qt/GameFont.h"
+#include "platform/qt/ImageSurfaces.h"
+
+namespace {
+
+using platform::ImageSurfaces;
+using platform::Surface;
+
+constexpr platform::Colour kRed = 0x0000FF;  // 0x00BBGGRR
+constexpr platform::Colour kBlue = 0xFF0000;
+constexpr platform::Colour kBlack = 0x000000;
+constexpr platform::Colour kWhite = 0xFFFFFF;
+const QRgb kWhitePixel = qRgb(255, 255, 255);
+
+int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+// Device pixels that differ from `colour`, as a bounding box.
+QRect ChangedArea(const QImage& image, QRgb colour) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != colour) area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+class RatioTest : public ::testing::TestWithParam<double> {
+protected:
+    RatioTest() { surfaces.SetRatio(GetParam()); }
+    const QImage& Image(Surface surface) { return surfaces.Image(surface); }
+    ImageSurfaces surfaces;
+};
+
+// Boxes, a picture holder copied twice onto the canvas at odd and even places, and
+// the canvas copied to the window: flat areas with sharp edges, as the grid of game 4.
+void DrawFlatScene(ImageSurfaces& s) {
+    s.FillBox(Surface::Canvas, 0, 0, 464, 250, kWhite);
+    s.FillBox(Surface::Canvas, 3, 5, 97, 61, kBlue);
+    s.FillBox(Surface::Canvas, 97, 5, 98, 61, kRed);  // one logical pixel wide
+    s.ResizeSurface(Surface::PicBack, 37, 23);
+    s.FillBox(Surface::PicBack, 0, 0, 37, 23, kBlack);
+    s.FillBox(Surface::PicBack, 1, 1, 36, 22, 0x00FF00);
+    s.FillBox(Surface::PicBack, 17, 9, 20, 12, kRed);
+    s.CopyBlock(Surface::PicBack, 0, 0, 37, 23, Surface::Canvas, 111, 71);
+    s.CopyBlock(Surface::PicBack, 0, 0, 37, 23, Surface::Canvas, 148, 71);  // meets the first
+    s.CopyBlock(Surface::PicBack, 1, 1, 35, 21, Surface::Canvas, 201, 150);
+    s.CopyBlock(Surface::Canvas, 0, 0, 464, 250, Surface::Window, 8, 40);
+}
+
+TEST_P(RatioTest, FlatAreasHoldTheSameColourAsAtRatioOne) {
+    ImageSurfaces reference;
+    DrawFlatScene(reference);
+    DrawFlatScene(surfaces);
+    const QImage& single = reference.Image(Surface::Window);
+    const QImage& scaled = Image(Surface::Window);
+    const double ratio = GetParam();
+    ASSERT_EQ(scaled.size(), QSize(Round(480 * ratio), Round(405 * ratio)));
+    int checked = 0;
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            // The logical pixel under this device pixel's centre, where it and its
+            // eight neighbours are one colour at ratio 1.
+            const int lx = static_cast<int>((x + 0.5) / ratio);
+            const int ly = static_cast<int>((y + 0.5) / ratio);
+            if (lx < 1 || ly < 1 || lx >= 479 || ly >= 404) continue;
+            const QRgb colour = single.pixel(lx, ly);
+            bool flat = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) flat = flat && single.pixel(lx + dx, ly + dy) == colour;
+            if (!flat) continue;
+            ++checked;
+            ASSERT_EQ(scaled.pixel(x, y), colour) << "device " << x << ',' << y << " logical " << lx << ',' << ly;
+        }
+    }
+    EXPECT_GT(checked, scaled.width() * scaled.height() / 2);
+}
+
+TEST_P(RatioTest, ACopyCoversWhatABoxOfItsSizeCovers) {
+    // A red block in a blue holder: copied, it must land exactly where a box of the
+    // same logical place lands, with nothing of the blue around it.
+    surfaces.ResizeSurface(Surface::PicBack, 20, 20);
+    surfaces.FillBox(Surface::PicBack, 0, 0, 20, 20, kBlue);
+    surfaces.FillBox(Surface::PicBack, 5, 3, 10, 7, kRed);
+    for (const QPoint at : {QPoint(7, 11), QPoint(8, 12), QPoint(13, 0)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ',' << at.y());
+        surfaces.ResizeSurface(Surface::Canvas, 464, 250);
+        surfaces.CopyBlock(Surface::PicBack, 5, 3, 5, 4, Surface::Canvas, at.x(), at.y());
+        const QRect copied = ChangedArea(Image(Surface::Canvas), kWhitePixel);
+        for (int y = copied.top(); y <= copied.bottom(); ++y)
+            for (int x = copied.left(); x <= copied.right(); ++x)
+                ASSERT_EQ(Image(Surface::Canvas).pixel(x, y), qRgb(255, 0, 0)) << x << ',' << y;
+        surfaces.ResizeSurface(Surface::Canvas, 464, 250);
+        surfaces.FillBox(Surface::Canvas, at.x(), at.y(), at.x() + 5, at.y() + 4, kRed);
+        EXPECT_EQ(copied, ChangedArea(Image(Surface::Canvas), kWhitePixel));
+    }
+}
+
+TEST_P(RatioTest, BoxesSideBySideLeaveNoSeam) {
+    for (int x = 0; x < 40; ++x) surfaces.FillBox(Surface::Canvas, x, 3, x + 1, 4, x % 2 ? kRed : kBlue);
+    const QImage& canvas = Image(Surface::Canvas);
+    const QRect row = ChangedArea(canvas, kWhitePixel);
+    EXPECT_EQ(row.left(), 0);
+    EXPECT_EQ(row.width(), Round(40 * GetParam()));
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) ASSERT_NE(canvas.pixel(x, y), kWhitePixel) << x << ',' << y;
+}
+
+TEST_P(RatioTest, AWipeOfTheLineRemovesEveryDotOfItsText) {
+    // As the rank roulette does: big bold names wiped by a box over their line.
+    const struct {
+        int x, y, pixelSize;
+        std::u32string text;
+    } lines[] = {{110, 70, 48, U"並行世界級"}, {37, 151, 24, U"都道府県級"}, {5, 9, 96, U"○×"}, {301, 201, 19, U"①②"}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.pixelSize);
+        surfaces.ResizeSurface(Surface::Canvas, 464, 250);
+        surfaces.DrawText(Surface::Canvas, line.x, line.y, line.text, {line.pixelSize, true, false}, kBlue);
+        ASSERT_TRUE(ChangedArea(Image(Surface::Canvas), kWhitePixel).isValid());
+        const QFontMetrics metrics(platform::GameFont(line.pixelSize, true));
+        // The line: its advance, room for a bold last glyph's overhang, one line high.
+        const int width = metrics.horizontalAdvance(QString::fromStdU32String(line.text)) + metrics.height();
+        surfaces.FillBox(Surface::Canvas, line.x, line.y, line.x + width, line.y + metrics.height(), kWhite);
+        EXPECT_FALSE(ChangedArea(Image(Surface::Canvas), kWhitePixel).isValid());
+    }
+}
+
+TEST_P(RatioTest, BoldTextHasMoreInkAtEverySize) {
+    // Synthetic bold widens every stroke by about 1/24 of the size: over half as much
+    // ink again at any size and ratio, where Qt's own is thin or missing.
+    for (int pixelSize : {16, 24, 48, 64, 96}) {
+        SCOPED_TRACE(pixelSize);
+        double ink[2] = {};
+        for (bool bold : {false, true}) {
+            surfaces.ResizeSurface(Surface::Canvas, 464, 250);
+            surfaces.DrawText(Surface::Canvas, 2, 2, U"開始○×A1", {pixelSize, bold, false}, kBlack);
+            ink[bold] = platform_test::Ink(Image(Surface::Canvas), kWhitePixel);
+        }
+        ASSERT_GT(ink[0], 0);
+        EXPECT_GT(ink[1] / ink[0], 1.45);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, RatioTest, ::testing::Values(1.0, 1.25, 1.5, 2.0));
+
+TEST(HiDpiText, EdgesAtRatioTwoAreNotDoubledPixels) {
+    ImageSurfaces surfaces;
+    surfaces.SetRatio(2);
+    surfaces.DrawText(Surface::Canvas, 11, 7, U"計算結果比べ○△", {24, true, false}, kBlack);
+    const QImage& canvas = surfaces.Image(Surface::Canvas);
+    // Of the 2 x 2 blocks that are neither paper nor solid ink, the glyph's edge, a
+    // pixel-doubled drawing would make every one a single colour.
+    int edge = 0, flat = 0;
+    for (int y = 0; y + 1 < canvas.height(); y += 2) {
+        for (int x = 0; x + 1 < canvas.width(); x += 2) {
+            const QRgb block[] = {canvas.pixel(x, y), canvas.pixel(x + 1, y), canvas.pixel(x, y + 1),
+                                  canvas.pixel(x + 1, y + 1)};
+            bool paper = true, solid = true, same = true;
+            for (QRgb p : block) {
+                paper = paper && p == kWhitePixel;
+                solid = solid && p == qRgb(0, 0, 0);
+                same = same && p == block[0];
+            }
+            if (paper || solid) continue;
+            ++edge;
+            flat += same;
+        }
+    }
+    ASSERT_GT(edge, 100);
+    EXPECT_LT(flat, edge / 4);
+}
+
+TEST(HiDpiRatio, ARatioChangeKeepsTheDrawingInPlace) {
+    ImageSurfaces surfaces;
+    surfaces.FillBox(Surface::Canvas, 10, 10, 20, 20, kRed);
+    surfaces.SetRatio(2);
+    const QImage& canvas = surfaces.Image(Surface::Canvas);
+    EXPECT_EQ(surfaces.LogicalSize(Surface::Canvas), QSize(464, 250));
+    EXPECT_EQ(canvas.size(), QSize(928, 500));
+    EXPECT_EQ(canvas.devicePixelRatio(), 2.0);
+    EXPECT_EQ(canvas.pixel(30, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(10, 10), kWhitePixel);
+    EXPECT_EQ(surfaces.Image(Surface::Window).pixel(900, 800), qRgb(0xC0, 0xFF, 0xC0));
+}
+
+// ---- Pictures ----
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+class HiDpiPicture : public ::testing::Test {
+protected:
+    static std::string Data(const char* name) { return std::string(ZENTROVA_DATA_DIR "/pic/") + name; }
+    ImageSurfaces surfaces;
+};
+
+TEST_F(HiDpiPicture, AboveRatioOneTheDoubleSizeDrawingIsShown) {
+    const QImage single = Rgb(QImage(QString::fromStdString(Data("title.gif"))));
+    const QImage twice = Rgb(QImage(QString::fromStdString(Data("title@2x.gif"))));
+    ASSERT_FALSE(single.isNull());
+    ASSERT_EQ(twice.size(), single.size() * 2);
+    const struct {
+        double ratio;
+        QImage expected;
+    } cases[] = {
+        {1, single},
+        {2, twice},
+        {1.5, Rgb(twice.scaled(690, 375, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        surfaces.SetRatio(c.ratio);
+        ASSERT_TRUE(surfaces.LoadPicture(Data("title.gif")));
+        EXPECT_EQ(surfaces.LogicalSize(Surface::PicBack), single.size());  // what the game measures
+        QImage shown = Rgb(surfaces.Image(Surface::PicBack));
+        shown.setDevicePixelRatio(1);
+        EXPECT_TRUE(shown == c.expected);
+    }
+}
+
+// A 3 x 2 GIF, all blue.
+const unsigned char kBlueGif[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x03, 0x00, 0x02, 0x00, 0xf0, 0x00, 0x00, 0x00, 0x00,
+    0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+    0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x02, 0x02, 0x84, 0x5f, 0x00, 0x3b};
+
+TEST_F(HiDpiPicture, WithoutAUsableDoubleSizeFileThe1xIsScaled) {
+    QTemporaryDir folder;
+    auto write = [&](const char* name, qint64 size) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(kBlueGif), size);
+        return file.fileName().toStdString();
+    };
+    const struct {
+        const char* name;
+        const char* doubleName;  // null: none
+        qint64 doubleBytes;
+        bool said;
+    } cases[] = {
+        {"alone.gif", nullptr, 0, false},
+        {"wrong.gif", "wrong@2x.gif", sizeof kBlueGif, true},  // 3 x 2, not 6 x 4
+        {"broken.gif", "broken@2x.gif", 20, true},
+    };
+    surfaces.SetRatio(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.name, sizeof kBlueGif);
+        if (c.doubleName != nullptr) write(c.doubleName, c.doubleBytes);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(surfaces.LoadPicture(path));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find(platform::DoubleSizePath(path)) != std::string::npos, c.said) << said;
+        EXPECT_EQ(surfaces.LogicalSize(Surface::PicBack), QSize(3, 2));
+        EXPECT_EQ(surfaces.Image(Surface::PicBack).size(), QSize(6, 4));
+        EXPECT_FALSE(ChangedArea(Rgb(surfaces.Image(Surface::PicBack)), qRgb(0, 0, 255)).isValid());
+    }
+}
+
+TEST(DoubleSizePath, NamesTheFileBesideIt) {
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"/game/pic/title.gif", "/game/pic/title@2x.gif"},
+        {"pic/frame.GIF", "pic/frame@2x.GIF"},
+        {"/a.b/result", "/a.b/result@2x"},
+        {"/pic/.gif", "/pic/.gif@2x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::DoubleSizePath(c.path), c.expected);
+}
+
+TEST(DoubleSizePath, EveryGamePictureHasOneMadeByTheDataTool) {
+    const QDir pictures(QStringLiteral(ZENTROVA_DATA_DIR "/pic"));
+    const QStringList files = pictures.entryList({QStringLiteral("*.gif")}, QDir::Files);
+    int singles = 0;
+    for (const QString& name : files) {
+        if (name.contains(QLatin1Char('@'))) continue;
+        ++singles;
+        const std::string doublePath = platform::DoubleSizePath(pictures.filePath(name).toStdString());
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(doublePath))) << doublePath;
+    }
+    EXPECT_EQ(singles, 3);
+}
+
+}  // namespace
