@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -233,6 +236,22 @@ protected:
         file.write(static_cast<const char*>(bytes), size);
         return path.toStdString();
     }
+    std::string Fifo(const char* name) {
+        const std::string path = folder.filePath(QLatin1String(name)).toStdString();
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+    std::string Link(const char* name, const char* target) {
+        const std::string path = folder.filePath(QLatin1String(name)).toStdString();
+        EXPECT_EQ(::symlink(target, path.c_str()), 0);
+        return path;
+    }
+    // The blue GIF followed by zeros up to `size` bytes: a valid picture of any length.
+    std::string Sized(const char* name, std::uintmax_t size) {
+        const std::string path = Write(name, kBlueGif, sizeof kBlueGif);
+        EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        return path;
+    }
     QTemporaryDir folder;
 };
 
@@ -258,6 +277,9 @@ TEST_F(PictureTest, UnreadablePictureLeavesPicBackAndSaysSoOnce) {
         {"truncated", Write("short.gif", kBlueGif, 20)},
         {"empty", Write("empty.gif", "", 0)},
         {"a folder", folder.path().toStdString()},
+        {"a FIFO with no writer", Fifo("pipe.gif")},
+        {"a link to /dev/zero", Link("zero.gif", "/dev/zero")},
+        {"over the cap", Sized("huge.gif", platform::kMaxPictureBytes + 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +294,11 @@ TEST_F(PictureTest, UnreadablePictureLeavesPicBackAndSaysSoOnce) {
         EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(40, 30));
         EXPECT_EQ(Pixel(Surface::PicBack, 0, 0), qRgb(255, 0, 0));
     }
+}
+
+TEST_F(PictureTest, PictureOfExactlyTheCapLoads) {
+    ASSERT_TRUE(os.LoadPicture(Sized("full.gif", platform::kMaxPictureBytes)));
+    EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(3, 2));
 }
 
 TEST_F(PictureTest, GamePicturesLoadWhenPresent) {

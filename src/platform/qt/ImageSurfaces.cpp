@@ -1,12 +1,14 @@
 #include "platform/qt/ImageSurfaces.h"
 
+#include <QByteArrayView>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "platform/RegularFile.h"
 #include "platform/WindowLayout.h"
 #include "platform/qt/GameFont.h"
 #include "platform/qt/MissingFile.h"
@@ -36,6 +38,14 @@ void ClipSpan(long long& from, long long& length, long long& other, long long li
         from = 0;
     }
     length = std::min(length, limit - from);
+}
+
+// The bytes are read by the game itself, so that a FIFO, a device or a huge file in
+// place of a picture is refused before Qt could block on it or read it whole.
+QImage DecodePicture(const std::string& path) {
+    const std::optional<std::string> bytes = ReadRegularFile(path, kMaxPictureBytes);
+    if (!bytes) return QImage();
+    return QImage::fromData(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())));  // format from content
 }
 
 }  // namespace
@@ -118,9 +128,7 @@ void ImageSurfaces::CopyBlock(Surface source, int sourceX, int sourceY, int widt
 void ImageSurfaces::ResizeSurface(Surface surface, int width, int height) { Image(surface) = WhiteImage(width, height); }
 
 bool ImageSurfaces::LoadPicture(const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    const QImage picture = DecodePicture(path);
     if (picture.isNull() || picture.width() > kMaxSurfaceSide || picture.height() > kMaxSurfaceSide) {
         ReportMissingFileOnce("picture", path);
         return false;
