@@ -1,18 +1,14 @@
 // Drawing on the three surfaces: boxes, copies, text and pictures, all clipped.
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <string>
 
+#include "FileFixtures.h"
 #include "platform/WindowLayout.h"
 #include "platform/qt/GameFont.h"
 #include "platform/qt/QtPlatform.h"
@@ -229,38 +225,15 @@ const unsigned char kRedAndClearGif[] = {
 
 class PictureTest : public SurfaceTest {
 protected:
-    std::string Write(const char* name, const void* bytes, qint64 size) {
-        const QString path = folder.filePath(QLatin1String(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(static_cast<const char*>(bytes), size);
-        return path.toStdString();
-    }
-    std::string Fifo(const char* name) {
-        const std::string path = folder.filePath(QLatin1String(name)).toStdString();
-        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        return path;
-    }
-    std::string Link(const char* name, const char* target) {
-        const std::string path = folder.filePath(QLatin1String(name)).toStdString();
-        EXPECT_EQ(::symlink(target, path.c_str()), 0);
-        return path;
-    }
-    // The blue GIF followed by zeros up to `size` bytes: a valid picture of any length.
-    std::string Sized(const char* name, std::uintmax_t size) {
-        const std::string path = Write(name, kBlueGif, sizeof kBlueGif);
-        EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
-        return path;
-    }
-    QTemporaryDir folder;
+    FileFixtures files;
 };
 
 TEST_F(PictureTest, ValidGifTakesOverPicBack) {
-    ASSERT_TRUE(os.LoadPicture(Write("blue.gif", kBlueGif, sizeof kBlueGif)));
+    ASSERT_TRUE(os.LoadPicture(files.Write("blue.gif", kBlueGif, sizeof kBlueGif)));
     EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(3, 2));
     EXPECT_EQ(Pixel(Surface::PicBack, 2, 1), qRgb(0, 0, 255));
 
-    ASSERT_TRUE(os.LoadPicture(Write("clear.gif", kRedAndClearGif, sizeof kRedAndClearGif)));
+    ASSERT_TRUE(os.LoadPicture(files.Write("clear.gif", kRedAndClearGif, sizeof kRedAndClearGif)));
     EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(2, 1));
     EXPECT_EQ(Pixel(Surface::PicBack, 0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(Pixel(Surface::PicBack, 1, 0), kWhite);  // transparent shows white
@@ -272,14 +245,14 @@ TEST_F(PictureTest, UnreadablePictureLeavesPicBackAndSaysSoOnce) {
         const char* name;
         std::string path;
     } cases[] = {
-        {"missing", folder.filePath(QStringLiteral("nothing-here.gif")).toStdString()},
-        {"garbage", Write("garbage.gif", garbage, sizeof garbage)},
-        {"truncated", Write("short.gif", kBlueGif, 20)},
-        {"empty", Write("empty.gif", "", 0)},
-        {"a folder", folder.path().toStdString()},
-        {"a FIFO with no writer", Fifo("pipe.gif")},
-        {"a link to /dev/zero", Link("zero.gif", "/dev/zero")},
-        {"over the cap", Sized("huge.gif", platform::kMaxPictureBytes + 1)},
+        {"missing", files.Path("nothing-here.gif")},
+        {"garbage", files.Write("garbage.gif", garbage, sizeof garbage)},
+        {"truncated", files.Write("short.gif", kBlueGif, 20)},
+        {"empty", files.Write("empty.gif", "", 0)},
+        {"a folder", files.Folder()},
+        {"a FIFO with no writer", files.Fifo("pipe.gif")},
+        {"a link to /dev/zero", files.Link("zero.gif", "/dev/zero")},
+        {"over the cap", files.Padded("huge.gif", kBlueGif, sizeof kBlueGif, platform::kMaxPictureBytes + 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,15 +270,15 @@ TEST_F(PictureTest, UnreadablePictureLeavesPicBackAndSaysSoOnce) {
 }
 
 TEST_F(PictureTest, PictureOfExactlyTheCapLoads) {
-    ASSERT_TRUE(os.LoadPicture(Sized("full.gif", platform::kMaxPictureBytes)));
+    ASSERT_TRUE(os.LoadPicture(files.Padded("full.gif", kBlueGif, sizeof kBlueGif, platform::kMaxPictureBytes)));
     EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(3, 2));
 }
 
 TEST_F(PictureTest, GamePicturesLoadWhenPresent) {
     const QDir pictures(QStringLiteral(ZENTROVA_DATA_DIR "/pic"));
-    const QStringList files = pictures.entryList({QStringLiteral("*.gif"), QStringLiteral("*.GIF")}, QDir::Files);
-    if (files.isEmpty()) GTEST_SKIP() << "no pictures in " << ZENTROVA_DATA_DIR "/pic yet";
-    for (const QString& name : files) {
+    const QStringList names = pictures.entryList({QStringLiteral("*.gif"), QStringLiteral("*.GIF")}, QDir::Files);
+    if (names.isEmpty()) GTEST_SKIP() << "no pictures in " << ZENTROVA_DATA_DIR "/pic yet";
+    for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(os.LoadPicture(pictures.filePath(name).toStdString()));
         EXPECT_FALSE(os.SurfaceImage(Surface::PicBack).isNull());
