@@ -2,93 +2,47 @@
 # Runs the real game in its own Xvfb with a window manager: the title screen must
 # come up in a 480 x 405 window with the title picture on the pale green stage, the
 # Exit button and the close box must ask the question, No must keep the game and Yes
-# end it with status 0, SIGTERM must end it too, and without a display it must say so
-# and fail.
+# end it with status 0, SIGTERM must end it too. Without a display, or with one that
+# no X server answers, it must say so in one line and end with status 1. Without a
+# Japanese font it must say which one and from which package, and go on.
 set -u
 game="$1"
 work="$(mktemp -d)"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib.sh"
 
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Without a display: one clear line, a non-zero status.
-out="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$game" 2>&1)"
-status=$?
-[ "$status" -ne 0 ] || fail "started without a display"
-[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "more than one line without a display: $out"
-printf '%s\n' "$out" | grep -q display || fail "no word of the display: $out"
-
-for display in $(seq 140 180); do
-  [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 0.5
-
-start_game() {
-  "$game" >"$work/game.log" 2>&1 &
-  game_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window="$(xdotool search --onlyvisible --name '^Zentrova Ver0\.84' 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no game window; log: $(cat "$work/game.log")"
-  sleep 0.5
-  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
+expect_one_line_and_status_one() {  # expect_one_line_and_status_one WHAT [VARIABLE=VALUE...]
+  local what=$1 out status
+  shift
+  out="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$@" "$game" 2>&1)"
+  status=$?
+  [ "$status" -eq 1 ] || fail "$what: status $status"
+  [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "$what: more than one line: $out"
+  printf '%s\n' "$out" | grep -q display || fail "$what: no word of the display: $out"
 }
 
-pixel() {  # pixel X Y (client coordinates) as rrggbb
-  import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
-}
+expect_one_line_and_status_one "without a display"
+dead=7000
+while [ -e "/tmp/.X11-unix/X$dead" ]; do dead=$((dead + 1)); done
+expect_one_line_and_status_one "with a dead display" DISPLAY=":$dead"
 
-expect_end_with_status_zero() {  # expect_end_with_status_zero WHAT
-  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the game"
-  wait "$game_pid"
-  local status=$?
-  game_pid=""
-  [ "$status" -eq 0 ] || fail "$1 ended the game with status $status"
-}
-
-click_button() {  # click_button INDEX
-  local i=$1 bx by
-  if [ "$i" -lt 10 ]; then bx=$((4 + 48 * i + 20)); by=324; else bx=$((4 + 96 * (i - 10) + 44)); by=372; fi
-  xdotool mousemove "$((wx + bx))" "$((wy + by))" click 1
-}
+start_x
+expect_one_line_and_status_one "with a screen the display lacks" DISPLAY="$DISPLAY.7"
 
 start_game
 [ "$ww" = 480 ] && [ "$wh" = 405 ] || fail "client area is ${ww}x${wh}"
 [ "$(pixel 2 300)" = "#C0FFC0" ] || fail "window background is $(pixel 2 300)"
 [ "$(pixel 240 165)" != "#FFFFFF" ] || fail "no title picture on the canvas"
-
-click_button 14
-sleep 1
-xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 || fail "Exit did not ask the question"
-xdotool key Return  # Yes is the default button
-expect_end_with_status_zero "Yes to Exit"
+exit_with_yes
 
 # The close box asks the same question: No keeps the game, Yes ends it.
 start_game
 wmctrl -c 'Zentrova Ver0.84'
-sleep 1
-xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 || fail "the close box did not ask the question"
+expect_question "the close box"
 xdotool key Escape  # No
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "No to the close box ended the game"
 wmctrl -c 'Zentrova Ver0.84'
-sleep 1
+expect_question "the close box"
 xdotool key Return
 expect_end_with_status_zero "Yes to the close box"
 
@@ -97,5 +51,27 @@ kill -TERM "$game_pid"
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "SIGTERM did not end the game"
 game_pid=""
+
+# Fontconfig knows no font at all: the game takes IPAGothic from its file, silently.
+mkdir "$work/no-fonts"
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/fonts.conf"
+quiet=(env FONTCONFIG_FILE="$work/fonts.conf" SDL_AUDIODRIVER=dummy)
+start_game "${quiet[@]}"
+[ "$(pixel 240 165)" != "#FFFFFF" ] || fail "no title without fontconfig's fonts"
+exit_with_yes
+[ ! -s "$work/game.log" ] || fail "words without fontconfig's fonts: $(cat "$work/game.log")"
+
+# And with IPAGothic's folder hidden too (a private mount, where that is allowed):
+# one line naming the font and its package, and the game goes on to the title.
+font_folder=/usr/share/fonts/opentype/ipafont-gothic
+if unshare -m mount --bind "$work/no-fonts" "$font_folder" 2>/dev/null; then
+  start_game "${quiet[@]}" unshare -m sh -c 'mount --bind "$0" "$1" && exec "$2"' "$work/no-fonts" "$font_folder"
+  [ "$(pixel 240 165)" != "#FFFFFF" ] || fail "no title without a Japanese font"
+  exit_with_yes
+  [ "$(wc -l <"$work/game.log")" -eq 1 ] || fail "not one line without a Japanese font: $(cat "$work/game.log")"
+  grep -q 'IPAGothic.*fonts-ipafont-gothic' "$work/game.log" || fail "font line: $(cat "$work/game.log")"
+else
+  echo "SKIP: no Japanese font (cannot hide $font_folder: needs unshare -m)"
+fi
 
 echo "window smoke test passed"

@@ -1,0 +1,108 @@
+# Shared by the scripts that run the real game in its own Xvfb with a window
+# manager: start the X server, start the game and find its window, read a pixel or
+# which buttons are shown, click a button, wait for the game's end.
+# Source it with `game` and `work` (a scratch folder) set; it installs the cleanup.
+fail() { echo "FAIL: $*"; exit 1; }
+
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display from ZENTROVA_TEST_DISPLAYS ("first last", default 140 to 180);
+# when another script takes the same one first, the next is tried.
+start_x() {
+  local range=(${ZENTROVA_TEST_DISPLAYS:-140 180}) display
+  for display in $(seq "${range[0]}" "${range[1]}"); do
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    x_pid=$!
+    export DISPLAY=":$display"
+    for _ in $(seq 50); do
+      kill -0 "$x_pid" 2>/dev/null || break
+      if xdpyinfo >/dev/null 2>&1; then
+        openbox >"$work/openbox.log" 2>&1 &
+        wm_pid=$!
+        sleep 0.5
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$x_pid" 2>/dev/null
+    x_pid=""
+  done
+  fail "no free display in ${range[*]}"
+}
+
+# start_game [COMMAND...]: the game, run through COMMAND if given (env, unshare...).
+start_game() {
+  "$@" "$game" >"$work/game.log" 2>&1 &
+  game_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --onlyvisible --name '^Zentrova Ver0\.84' 2>/dev/null | head -n 1)"
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no game window; log: $(cat "$work/game.log")"
+  sleep 0.5
+  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
+}
+
+pixel() {  # pixel X Y (client coordinates) as rrggbb
+  import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+button_spot() {  # button_spot INDEX: a point inside the button, clear of its caption
+  local i=$1
+  if [ "$i" -lt 10 ]; then echo "$((4 + 48 * i + 4)) 324"; else echo "$((4 + 96 * (i - 10) + 4)) 372"; fi
+}
+
+# The indices of the buttons shown (enabled or not), from one screenshot of the
+# window: where a button is hidden, the pale green background shows.
+shown_buttons() {
+  local format="" i x y
+  for i in $(seq 0 14); do
+    read -r x y < <(button_spot "$i")
+    format+="%[hex:p{$x,$y}] "
+  done
+  import -window root -crop "480x405+$wx+$wy" "$work/shot.ppm" 2>/dev/null || return 1
+  local colours=($(convert "$work/shot.ppm" -depth 8 -format "$format" info: 2>/dev/null)) shown=()
+  [ "${#colours[@]}" -eq 15 ] || return 1
+  for i in $(seq 0 14); do [ "${colours[$i]}" = C0FFC0 ] || shown+=("$i"); done
+  echo "${shown[*]}"
+}
+
+click_button() {  # click_button INDEX
+  local i=$1 bx by
+  if [ "$i" -lt 10 ]; then bx=$((4 + 48 * i + 20)); by=324; else bx=$((4 + 96 * (i - 10) + 44)); by=372; fi
+  xdotool mousemove "$((wx + bx))" "$((wy + by))" click 1
+}
+
+expect_end_with_status_zero() {  # expect_end_with_status_zero WHAT
+  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the game"
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "$1 ended the game with status $status; log: $(cat "$work/game.log")"
+}
+
+expect_question() {  # expect_question WHAT: the exit question is up within 5 s
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "$1 did not ask the question"
+}
+
+# Exit (button 14), the question, Yes (the default button): status 0.
+exit_with_yes() {
+  click_button 14
+  expect_question "Exit"
+  xdotool key Return
+  expect_end_with_status_zero "Yes to Exit"
+}
