@@ -102,7 +102,8 @@ TEST(GameFontTest, NoUsableFontSaysWhyInOneLine) {
         std::string path;
         std::string said;  // what the one line must contain
     } cases[] = {
-        {"missing", files.Path("ipag.ttf"), "the Japanese font IPAGothic is not installed (Debian package fonts-ipafont-gothic)"},
+        {"missing", files.Path("ipag.ttf"),
+         "the Japanese font IPAGothic is not installed (Debian package fonts-ipafont-gothic)"},
         {"garbage", files.Write("garbage.ttf", garbage, sizeof garbage), "cannot read font file: "},
         {"a folder", files.Folder(), "cannot read font file: "},
         {"a FIFO with no writer", files.Fifo("pipe.ttf"), "cannot read font file: "},

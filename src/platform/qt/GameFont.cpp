@@ -26,12 +26,11 @@ QString FindGameFontFamily(const QStringList& installed, const std::string& font
         std::fprintf(stderr,
                      "zentrova: the Japanese font IPAGothic is not installed (Debian package "
                      "fonts-ipafont-gothic); texts show as empty boxes\n");
-        std::fflush(stderr);
         return fallback;
     }
     // Only a regular file of a sane size reaches Qt, which would block on a FIFO.
-    const int id = problem == FileProblem::None ? QFontDatabase::addApplicationFont(QFile::decodeName(fontFile.c_str()))
-                                                : -1;
+    const QString file = QFile::decodeName(fontFile.c_str());
+    const int id = problem == FileProblem::None ? QFontDatabase::addApplicationFont(file) : -1;
     const QStringList loaded = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (loaded.isEmpty()) {
         ReportMissingFileOnce("font", fontFile);

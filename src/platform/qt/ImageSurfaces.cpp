@@ -45,7 +45,8 @@ void ClipSpan(long long& from, long long& length, long long& other, long long li
 QImage DecodePicture(const std::string& path) {
     const std::optional<std::string> bytes = ReadRegularFile(path, kMaxPictureBytes);
     if (!bytes) return QImage();
-    return QImage::fromData(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())));  // format from content
+    // The format is taken from the content, whatever the file's name.
+    return QImage::fromData(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())));
 }
 
 }  // namespace
