@@ -12,6 +12,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Qt warns on every start without one; the scripts read the game's output line by line.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
 # A free display from ZENTROVA_TEST_DISPLAYS ("first last", default 140 to 180);
 # when another script takes the same one first, the next is tried.
 start_x() {
