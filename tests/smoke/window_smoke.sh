@@ -4,7 +4,8 @@
 # Exit button and the close box must ask the question, No must keep the game and Yes
 # end it with status 0, SIGTERM must end it too. Without a display, or with one that
 # no X server answers, it must say so in one line and end with status 1. Without a
-# Japanese font it must say which one and from which package, and go on.
+# Japanese font it must say which one and from which package, and go on; so it must
+# with a FIFO, a device, a folder or a huge file as its title picture.
 set -u
 game="$1"
 work="$(mktemp -d)"
@@ -73,5 +74,27 @@ if unshare -m mount --bind "$work/no-fonts" "$font_folder" 2>/dev/null; then
 else
   echo "SKIP: no Japanese font (cannot hide $font_folder: needs unshare -m)"
 fi
+
+# Something that is not a picture in place of the title picture: the title comes up
+# without it, one line names the file, and Yes still ends the game with status 0.
+mkdir "$work/copy"
+cp "$game" "$work/copy/"
+cp -r "$(dirname "$game")"/{pic,bgm,wav,icon} "$work/copy/"
+game="$work/copy/$(basename "$game")"
+title="$work/copy/pic/title.gif"
+for kind in fifo zero folder huge; do
+  rm -rf "$title"
+  case $kind in
+    fifo) mkfifo "$title" ;;
+    zero) ln -s /dev/zero "$title" ;;
+    folder) mkdir "$title" ;;
+    huge) truncate -s $((1024 * 1024 + 1)) "$title" ;;
+  esac
+  start_game "${quiet[@]}"
+  [ "$(pixel 240 165)" = "#FFFFFF" ] || fail "$kind as the title picture: the canvas is not blank"
+  exit_with_yes
+  [ "$(cat "$work/game.log")" = "zentrova: cannot read picture file: $title" ] ||
+    fail "$kind as the title picture: $(cat "$work/game.log")"
+done
 
 echo "window smoke test passed"
