@@ -63,14 +63,20 @@ exit_with_yes
 [ ! -s "$work/game.log" ] || fail "words without fontconfig's fonts: $(cat "$work/game.log")"
 
 # And with IPAGothic's folder hidden too (a private mount, where that is allowed):
-# one line naming the font and its package, and the game goes on to the title.
+# one line naming the font and its package, and the game goes on to the title; the
+# same with a FIFO in place of the font file, naming the file.
 font_folder=/usr/share/fonts/opentype/ipafont-gothic
-if unshare -m mount --bind "$work/no-fonts" "$font_folder" 2>/dev/null; then
-  start_game "${quiet[@]}" unshare -m sh -c 'mount --bind "$0" "$1" && exec "$2"' "$work/no-fonts" "$font_folder"
-  [ "$(pixel 240 165)" != "#FFFFFF" ] || fail "no title without a Japanese font"
+mkdir "$work/fifo-font"
+mkfifo "$work/fifo-font/ipag.ttf"
+without_font() {  # without_font FOLDER EXPECTED-LINE: FOLDER stands for IPAGothic's
+  start_game "${quiet[@]}" unshare -m sh -c 'mount --bind "$0" "$1" && exec "$2"' "$1" "$font_folder"
+  [ "$(pixel 240 165)" != "#FFFFFF" ] || fail "no title with $1 as the font folder"
   exit_with_yes
-  [ "$(wc -l <"$work/game.log")" -eq 1 ] || fail "not one line without a Japanese font: $(cat "$work/game.log")"
-  grep -q 'IPAGothic.*fonts-ipafont-gothic' "$work/game.log" || fail "font line: $(cat "$work/game.log")"
+  [ "$(cat "$work/game.log")" = "$2" ] || fail "with $1 as the font folder: $(cat "$work/game.log")"
+}
+if unshare -m mount --bind "$work/no-fonts" "$font_folder" 2>/dev/null; then
+  without_font "$work/no-fonts" "zentrova: the Japanese font IPAGothic is not installed (Debian package fonts-ipafont-gothic); texts show as empty boxes"
+  without_font "$work/fifo-font" "zentrova: cannot read font file: $font_folder/ipag.ttf"
 else
   echo "SKIP: no Japanese font (cannot hide $font_folder: needs unshare -m)"
 fi
