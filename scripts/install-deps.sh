@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n libxcb1-dev
   libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libgif-dev fonts-ipafont-gothic
   googletest libgtest-dev

@@ -2,8 +2,9 @@
 # Installs what is missing, builds Zentrova with warnings as errors and runs every
 # test: once in a normal build (game logic, the real Qt window offscreen, the data
 # files, the game under Xvfb) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (game logic through the fake platform); then builds the
-# Debian package, installs it, starts it under Xvfb and purges it again.
+# UndefinedBehaviorSanitizer (all of that, plus a scripted session of the real
+# window); then builds the Debian package, installs it, starts it under Xvfb and
+# purges it again.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -17,7 +18,7 @@ cmake --build "$top/build-test" -j"$jobs"
 ctest --test-dir "$top/build-test" --output-on-failure -j"$jobs"
 
 cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZENTROVA_WERROR=ON \
-  -DZENTROVA_SANITIZE=ON -DZENTROVA_REAL_PLATFORM=OFF
+  -DZENTROVA_SANITIZE=ON -DZENTROVA_REAL_PLATFORM=ON
 cmake --build "$top/build-sanitize" -j"$jobs"
 ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
 

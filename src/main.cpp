@@ -2,38 +2,17 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <string>
 
 #include "app/Program.h"
+#include "platform/qt/DisplayCheck.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtTranslation.h"
 
-namespace {
-
-bool Set(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// Qt aborts when it cannot reach a display; say so plainly instead. The X11 plugin
-// (Qt's default here) needs DISPLAY, unless WAYLAND_DISPLAY lets Qt pick Wayland;
-// the Wayland plugin needs WAYLAND_DISPLAY. Other plugins (offscreen, vnc...) are
-// left to themselves.
-bool DisplayAvailable() {
-    const char* requested = std::getenv("QT_QPA_PLATFORM");
-    const bool unset = requested == nullptr || *requested == '\0';
-    if (unset || std::strncmp(requested, "xcb", 3) == 0) return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
-    if (std::strncmp(requested, "wayland", 7) == 0) return Set("WAYLAND_DISPLAY");
-    return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (!DisplayAvailable()) {
-        std::fprintf(stderr, "zentrova: no display found (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+    if (const std::string problem = platform::DisplayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "zentrova: %s\n", problem.c_str());
         return 1;
     }
     QApplication app(argc, argv);

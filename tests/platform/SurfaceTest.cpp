@@ -1,8 +1,6 @@
 // Drawing on the three surfaces: boxes, copies, text and pictures, all clipped.
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "FileFixtures.h"
 #include "platform/WindowLayout.h"
 #include "platform/qt/GameFont.h"
 #include "platform/qt/QtPlatform.h"
@@ -228,29 +227,22 @@ const unsigned char kRedAndClearGif[] = {
 
 class PictureTest : public SurfaceTest {
 protected:
-    std::string Write(const char* name, const void* bytes, qint64 size) {
-        const QString path = folder.filePath(QLatin1String(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(static_cast<const char*>(bytes), size);
-        return path.toStdString();
-    }
-    QTemporaryDir folder;
+    FileFixtures files;
 };
 
 TEST_F(PictureTest, ValidGifTakesOverPicBack) {
-    ASSERT_TRUE(os.LoadPicture(Write("blue.gif", kBlueGif, sizeof kBlueGif)));
+    ASSERT_TRUE(os.LoadPicture(files.Write("blue.gif", kBlueGif, sizeof kBlueGif)));
     EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(3, 2));
     EXPECT_EQ(Pixel(Surface::PicBack, 2, 1), qRgb(0, 0, 255));
 
-    ASSERT_TRUE(os.LoadPicture(Write("clear.gif", kRedAndClearGif, sizeof kRedAndClearGif)));
+    ASSERT_TRUE(os.LoadPicture(files.Write("clear.gif", kRedAndClearGif, sizeof kRedAndClearGif)));
     EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(2, 1));
     EXPECT_EQ(Pixel(Surface::PicBack, 0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(Pixel(Surface::PicBack, 1, 0), kWhite);  // transparent shows white
 }
 
 TEST_F(PictureTest, PictureUnderAFolderNameThatIsNotUtf8Loads) {
-    const std::string odd = folder.path().toStdString() + "/\xff\xfe";
+    const std::string odd = files.Folder() + "/\xff\xfe";
     ASSERT_EQ(::mkdir(odd.c_str(), 0700), 0);
     std::ofstream(odd + "/blue.gif", std::ios::binary).write(reinterpret_cast<const char*>(kBlueGif), sizeof kBlueGif);
     ASSERT_TRUE(os.LoadPicture(odd + "/blue.gif"));
@@ -263,11 +255,14 @@ TEST_F(PictureTest, UnreadablePictureLeavesPicBackAndSaysSoOnce) {
         const char* name;
         std::string path;
     } cases[] = {
-        {"missing", folder.filePath(QStringLiteral("nothing-here.gif")).toStdString()},
-        {"garbage", Write("garbage.gif", garbage, sizeof garbage)},
-        {"truncated", Write("short.gif", kBlueGif, 20)},
-        {"empty", Write("empty.gif", "", 0)},
-        {"a folder", folder.path().toStdString()},
+        {"missing", files.Path("nothing-here.gif")},
+        {"garbage", files.Write("garbage.gif", garbage, sizeof garbage)},
+        {"truncated", files.Write("short.gif", kBlueGif, 20)},
+        {"empty", files.Write("empty.gif", "", 0)},
+        {"a folder", files.Folder()},
+        {"a FIFO with no writer", files.Fifo("pipe.gif")},
+        {"a link to /dev/zero", files.Link("zero.gif", "/dev/zero")},
+        {"over the cap", files.Padded("huge.gif", kBlueGif, sizeof kBlueGif, platform::kMaxPictureBytes + 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,11 +279,16 @@ TEST_F(PictureTest, UnreadablePictureLeavesPicBackAndSaysSoOnce) {
     }
 }
 
+TEST_F(PictureTest, PictureOfExactlyTheCapLoads) {
+    ASSERT_TRUE(os.LoadPicture(files.Padded("full.gif", kBlueGif, sizeof kBlueGif, platform::kMaxPictureBytes)));
+    EXPECT_EQ(os.SurfaceImage(Surface::PicBack).size(), QSize(3, 2));
+}
+
 TEST_F(PictureTest, GamePicturesLoadWhenPresent) {
     const QDir pictures(QStringLiteral(ZENTROVA_DATA_DIR "/pic"));
-    const QStringList files = pictures.entryList({QStringLiteral("*.gif"), QStringLiteral("*.GIF")}, QDir::Files);
-    if (files.isEmpty()) GTEST_SKIP() << "no pictures in " << ZENTROVA_DATA_DIR "/pic yet";
-    for (const QString& name : files) {
+    const QStringList names = pictures.entryList({QStringLiteral("*.gif"), QStringLiteral("*.GIF")}, QDir::Files);
+    if (names.isEmpty()) GTEST_SKIP() << "no pictures in " << ZENTROVA_DATA_DIR "/pic yet";
+    for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(os.LoadPicture(pictures.filePath(name).toStdString()));
         EXPECT_FALSE(os.SurfaceImage(Surface::PicBack).isNull());

@@ -1,9 +1,10 @@
-# Shared by the smoke tests (sourced): an Xvfb of its own with openbox, the game
-# ($game) started in it, its window's place and size, pixels and clicks in client
-# coordinates. Sourcing it makes the scratch folder $work and fail, and ends what was
-# started (x_session_end) on exit.
+# Shared by the scripts that run the real game in its own Xvfb with a window manager
+# (sourced, with $game set): start the X server, start the game and find its window,
+# read a pixel or which buttons are shown, click a button, check the title screen,
+# wait for the game's end. Sourcing it makes the scratch folder $work (unless set)
+# and fail, and ends what was started (x_session_end) on exit.
 
-work="$(mktemp -d)"
+work="${work:-$(mktemp -d)}"
 fail() { echo "FAIL: $*"; exit 1; }
 
 x_session_end() {
@@ -14,25 +15,42 @@ x_session_end() {
 }
 trap x_session_end EXIT
 
-# start_x FIRST LAST: the first free display in that range, or in the range
-# "FIRST LAST" of $ZENTROVA_X_DISPLAYS when set.
+# Qt warns on every start without one; the scripts read the game's output line by line.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
+# start_x [FIRST LAST]: a free display from ZENTROVA_X_DISPLAYS ("first last") when
+# set, else from FIRST to LAST (default 140 to 180); when another script takes the
+# same one first, the next is tried.
 start_x() {
-  local display range
-  read -r -a range <<<"${ZENTROVA_X_DISPLAYS:-$1 $2}"
+  local range=(${ZENTROVA_X_DISPLAYS:-${1:-140} ${2:-180}}) display
   for display in $(seq "${range[0]}" "${range[1]}"); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    x_pid=$!
+    export DISPLAY=":$display"
+    for _ in $(seq 50); do
+      kill -0 "$x_pid" 2>/dev/null || break
+      if xdpyinfo >/dev/null 2>&1; then
+        openbox >"$work/openbox.log" 2>&1 &
+        wm_pid=$!
+        sleep 0.5
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$x_pid" 2>/dev/null
+    x_pid=""
   done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  x_pid=$!
-  export DISPLAY=":$display"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  sleep 0.5
+  fail "no free display in ${range[*]}"
 }
 
-start_game() {  # start_game [FOLDER]: runs $game from FOLDER (default: here)
-  (cd "${1:-.}" && exec "$game") >"$work/game.log" 2>&1 &
+# start_game [COMMAND...]: the game, run through COMMAND if given (env, unshare...;
+# `env -C /` starts it from the root folder).
+start_game() {
+  "$@" "$game" >"$work/game.log" 2>&1 &
   game_pid=$!
   window=""
   for _ in $(seq 100); do
@@ -47,6 +65,57 @@ start_game() {  # start_game [FOLDER]: runs $game from FOLDER (default: here)
 
 pixel() {  # pixel X Y (client coordinates) as rrggbb
   import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+button_spot() {  # button_spot INDEX: a point inside the button, clear of its caption
+  local i=$1
+  if [ "$i" -lt 10 ]; then echo "$((4 + 48 * i + 4)) 324"; else echo "$((4 + 96 * (i - 10) + 4)) 372"; fi
+}
+
+# The indices of the buttons shown (enabled or not), from one screenshot of the
+# window: where a button is hidden, the pale green background shows.
+shown_buttons() {
+  local format="" i x y
+  for i in $(seq 0 14); do
+    read -r x y < <(button_spot "$i")
+    format+="%[hex:p{$x,$y}] "
+  done
+  import -window root -crop "480x405+$wx+$wy" "$work/shot.ppm" 2>/dev/null || return 1
+  local colours=($(convert "$work/shot.ppm" -depth 8 -format "$format" info: 2>/dev/null)) shown=()
+  [ "${#colours[@]}" -eq 15 ] || return 1
+  for i in $(seq 0 14); do [ "${colours[$i]}" = C0FFC0 ] || shown+=("$i"); done
+  echo "${shown[*]}"
+}
+
+click_button() {  # click_button INDEX
+  local i=$1 bx by
+  if [ "$i" -lt 10 ]; then bx=$((4 + 48 * i + 20)); by=324; else bx=$((4 + 96 * (i - 10) + 44)); by=372; fi
+  xdotool mousemove "$((wx + bx))" "$((wy + by))" click 1
+}
+
+expect_end_with_status_zero() {  # expect_end_with_status_zero WHAT
+  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the game"
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "$1 ended the game with status $status; log: $(cat "$work/game.log")"
+}
+
+expect_question() {  # expect_question WHAT: the exit question is up within 5 s
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "$1 did not ask the question"
+}
+
+# Exit (button 14), the question, Yes (the default button): status 0.
+exit_with_yes() {
+  click_button 14
+  expect_question "Exit"
+  xdotool key Return
+  expect_end_with_status_zero "Yes to Exit"
 }
 
 expect_title_screen() {  # the 480 x 405 window, its pale green stage and the title picture
@@ -66,34 +135,11 @@ expect_all_files_read() {  # no "cannot read ... file" line from the game so far
   ! grep -a 'cannot read' "$work/game.log" || fail "the game missed a file"
 }
 
-expect_end_with_status_zero() {  # expect_end_with_status_zero WHAT
-  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the game"
-  wait "$game_pid"
-  local status=$?
-  game_pid=""
-  [ "$status" -eq 0 ] || fail "$1 ended the game with status $status"
-}
-
-click_button() {  # click_button INDEX
-  local i=$1 bx by
-  if [ "$i" -lt 10 ]; then bx=$((4 + 48 * i + 20)); by=324; else bx=$((4 + 96 * (i - 10) + 44)); by=372; fi
-  xdotool mousemove "$((wx + bx))" "$((wy + by))" click 1
-}
-
-exit_with_yes() {  # Exit on the title screen, then Yes: the game ends with status 0
-  click_button 14
-  sleep 1
-  xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 || fail "Exit did not ask the question"
-  xdotool key Return  # Yes is the default button
-  expect_end_with_status_zero "Yes to Exit"
-}
-
 # $game started from / shows the title with its picture and its icon, having read
 # every file it needed, and Exit then Yes ends it with status 0.
 expect_title_from_root() {
   start_x 140 180
-  start_game /
+  start_game env -C /
   expect_title_screen
   expect_window_icon
   exit_with_yes

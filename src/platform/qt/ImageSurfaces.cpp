@@ -1,5 +1,6 @@
 #include "platform/qt/ImageSurfaces.h"
 
+#include <QByteArrayView>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -19,8 +20,6 @@ namespace platform {
 namespace {
 
 constexpr int kMaxSurfaceSide = 8192;
-// The game's own pictures are under 30 KB; this leaves room for larger replacements.
-constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
 constexpr qreal kMinRatio = 0.25;
 constexpr qreal kMaxRatio = 8;
 

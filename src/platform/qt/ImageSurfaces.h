@@ -12,11 +12,16 @@
 #include <QSize>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/Platform.h"
 
 namespace platform {
+
+// The largest picture file read: the game's own are at most 25 KB, and 1 MiB leaves
+// room for pictures at twice the size while refusing anything far from a picture.
+inline constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
 
 // Colours arrive as 0x00BBGGRR; every conversion to Qt goes through here.
 QColor ToQColor(Colour colour);
@@ -36,8 +41,8 @@ public:
                    int destinationX, int destinationY);
     void ResizeSurface(Surface surface, int width, int height);
     // Loads a picture into PicBack, which takes its size; false (PicBack unchanged)
-    // when the file is missing or unreadable. Above ratio 1 its 2x drawing is shown
-    // where there is one.
+    // when the file is missing, unreadable, not a regular file or over the cap.
+    // Above ratio 1 its 2x drawing is shown where there is one.
     bool LoadPicture(const std::string& path);
 
     QSize LogicalSize(Surface surface) const { return sizes_[Index(surface)]; }
