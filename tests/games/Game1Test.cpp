@@ -166,10 +166,10 @@ TEST_F(Game1Test, TenInstantRightAnswersScoreNinetyPlusTheFullBonusInEitherMode)
         EXPECT_EQ(ProgGame1::state.timeLeft, 25000);
         // The result screen: one blank and 10, the seconds, the points and the grade.
         const auto shown = os.Shown();
-        EXPECT_EQ(shown.TextAt(110, 50)->text, U" 10");
-        EXPECT_EQ(shown.TextAt(360, 50)->text, U" 25 秒");
-        EXPECT_EQ(shown.TextAt(110, 100)->text, U"100 点");
-        EXPECT_EQ(shown.TextAt(360, 100)->text, U"SSS");
+        EXPECT_EQ(shown.TextOn(110, 50), U" 10");
+        EXPECT_EQ(shown.TextOn(360, 50), U" 25 秒");
+        EXPECT_EQ(shown.TextOn(110, 100), U"100 点");
+        EXPECT_EQ(shown.TextOn(360, 100), U"SSS");
         EXPECT_EQ(WavesPlayed("wave01.wav"), 10);
     }
 }
@@ -177,7 +177,7 @@ TEST_F(Game1Test, TenInstantRightAnswersScoreNinetyPlusTheFullBonusInEitherMode)
 TEST_F(Game1Test, WrongAnswersEarnNoBonus) {
     EXPECT_EQ(PlayWith(false, 0), 0);
     EXPECT_EQ(ProgGame1::state.correctCount, 0);
-    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U"  F");
+    EXPECT_EQ(os.Shown().TextOn(360, 100), U"  F");
 }
 
 TEST_F(Game1Test, TheBudgetCarriesOverFromOneQuestionToTheNext) {
