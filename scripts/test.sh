@@ -2,7 +2,8 @@
 # Installs what is missing, builds Zentrova with warnings as errors and runs every
 # test: once in a normal build (game logic, the real Qt window offscreen, the data
 # files, the game under Xvfb) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (game logic through the fake platform).
+# UndefinedBehaviorSanitizer (game logic through the fake platform, its pixels drawn by
+# the real window's surface code, and the Qt window offscreen).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -16,6 +17,8 @@ cmake --build "$top/build-test" -j"$jobs"
 ctest --test-dir "$top/build-test" --output-on-failure -j"$jobs"
 
 cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZENTROVA_WERROR=ON \
-  -DZENTROVA_SANITIZE=ON -DZENTROVA_REAL_PLATFORM=OFF
+  -DZENTROVA_SANITIZE=ON -DZENTROVA_REAL_PLATFORM=ON
 cmake --build "$top/build-sanitize" -j"$jobs"
-ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
+# The game under Xvfb is the normal build's: its exit status would carry the leak
+# report of the system libraries it loads.
+ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs" -E '^game_window_smoke$'
