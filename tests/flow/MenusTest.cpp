@@ -59,16 +59,26 @@ TEST_F(MenusTest, TheModeSelectStartsTheMenuMusicAndOffersItsThreeButtons) {
 }
 
 TEST_F(MenusTest, ExitAnsweredNoOffersTheButtonsAgainWithoutRedrawingOrSound) {
-    Script({14, 14});
+    // What the window shows at each wait: the title text (its place among all calls
+    // tells one drawing from the next) and the buttons on offer.
+    std::vector<std::uint64_t> titleDrawn;
+    std::vector<std::vector<int>> offered;
+    os.onIdle = [&](FakePlatform& platform) {
+        const auto title = platform.Shown().TextAt(165, 10);
+        titleDrawn.push_back(title ? title->order : 0);
+        offered.push_back(platform.EnabledButtons());
+        platform.ClickAfter(300, 14);
+    };
     os.AnswerBox(false);
     os.AnswerBox(true);
     EXPECT_TRUE(EndsProgram([] { ProgMode::ModeSelect(); }));
     EXPECT_EQ(os.boxes.size(), 2u);
     EXPECT_TRUE(os.waves.empty());
-    // One drawing of the screen: the title text was drawn once.
-    int titleDrawings = 0;
-    for (const auto& op : os.window().ops) titleDrawings += op.text == U"モード選択" ? 1 : 0;
-    EXPECT_EQ(titleDrawings, 1);
+    ASSERT_EQ(titleDrawn.size(), 2u);
+    EXPECT_NE(titleDrawn[0], 0u);
+    EXPECT_EQ(titleDrawn[1], titleDrawn[0]);
+    EXPECT_EQ(offered[1], (std::vector<int>{4, 5, 14}));
+    EXPECT_EQ(offered[1], offered[0]);
     EXPECT_EQ(MusicStarts().size(), 1u);
 }
 
