@@ -39,13 +39,17 @@ protected:
         return std::nullopt;
     }
 
-    // A think time and a right or wrong answer for every press, the same on every run:
-    // every fifth answer wrong, game 4 in practice so slow that its time runs out.
+    // A think time for every press and a right or wrong answer, the same on every run:
+    // questions 3 and 7 of every game answered wrong, game 4 in practice so slow that
+    // its time runs out.
     std::uint32_t ThinkMs() {
         const bool slow = FrmMain::scanMode == 0 && os.Label(Label::Title) == U"特異記号探し";
-        return slow ? 9000u : 400u + (presses * 337u) % 1900u;
+        return slow ? 9000u : 400u + (++presses * 337u) % 1900u;
     }
-    bool AnswerRight() { return ++presses % 5 != 3; }
+    bool AnswerRight() const {
+        const std::u32string header = os.Shown().TextOn(5, 5);
+        return header != U"第 3 問" && header != U"第 7 問";
+    }
 
     // In practice game 1, a close request on the third question, answered No.
     void CloseDuringATimedQuestion(FakePlatform& platform) {
