@@ -151,6 +151,9 @@ TEST_F(Game1Test, WrongAnswerDrawsTheCrossBeforeItsSoundAndScoresNothing) {
     const auto mark = os.Shown().TextAt(180, 70);
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->text, U"×");
+    // Pixels cannot tell this size bold from plain yet: the record holds it.
+    EXPECT_EQ(mark->font.pixelSize, 96);
+    EXPECT_TRUE(mark->font.bold);
     ASSERT_EQ(WaveNames(), std::vector<std::string>{"wave02.wav"});
     EXPECT_GT(os.waves[0].order, mark->order);
     EXPECT_EQ(ProgGame1::state.score, 0);

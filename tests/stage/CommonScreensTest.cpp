@@ -38,6 +38,7 @@ TEST_F(CommonScreensTest, CountDownShowsThreeTwoOneAndStartOneSecondEachAndEndsB
         EXPECT_EQ(std::tie(text.x1, text.y1), std::make_tuple(steps[i].second, 90));
         EXPECT_EQ(text.colour, 0xFF0000u);
         EXPECT_EQ(text.font.pixelSize, 64);
+        EXPECT_TRUE(text.font.bold);
     }
     EXPECT_EQ(WaveNames(), (std::vector<std::string>{"wave02.wav", "wave02.wav", "wave02.wav", "wave03.wav"}));
     for (const auto& wave : os.waves) EXPECT_EQ(wave.mode, 1);
