@@ -2,9 +2,9 @@
 # Installs what is missing, builds Zentrova with warnings as errors and runs every
 # test: once in a normal build (game logic, the real Qt window offscreen, the data
 # files, the game under Xvfb) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (all of that, plus a scripted session of the real
-# window); then builds the Debian package, installs it, starts it under Xvfb and
-# purges it again.
+# UndefinedBehaviorSanitizer (the game logic, its pixels drawn by the real window's
+# surface code, the Qt window offscreen and a scripted session of the real window);
+# then builds the Debian package, installs it, starts it under Xvfb and purges it.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"

@@ -43,10 +43,10 @@ TEST_F(MenusTest, TheModeSelectStartsTheMenuMusicAndOffersItsThreeButtons) {
         offered = platform.EnabledButtons();
         EXPECT_EQ(platform.Label(platform::Label::Title), U"モード選択");
         const auto shown = platform.Shown();
-        EXPECT_EQ(shown.TextAt(165, 10)->text, U"モード選択");
-        EXPECT_EQ(shown.TextAt(15, 40)->text, U"１．スキャニングモード");
-        EXPECT_EQ(shown.TextAt(60, 110)->text, U"好きなゲームを選んで練習するモードです");
-        EXPECT_EQ(shown.TextAt(10, 165)->text, U"ゲームモードを選んでください。");
+        EXPECT_EQ(shown.TextOn(165, 10), U"モード選択");
+        EXPECT_EQ(shown.TextOn(15, 40), U"１．スキャニングモード");
+        EXPECT_EQ(shown.TextOn(60, 110), U"好きなゲームを選んで練習するモードです");
+        EXPECT_EQ(shown.TextOn(10, 165), U"ゲームモードを選んでください。");
         platform.CloseAt(platform.Now() + 100);
     };
     os.AnswerBox(true);
@@ -59,16 +59,26 @@ TEST_F(MenusTest, TheModeSelectStartsTheMenuMusicAndOffersItsThreeButtons) {
 }
 
 TEST_F(MenusTest, ExitAnsweredNoOffersTheButtonsAgainWithoutRedrawingOrSound) {
-    Script({14, 14});
+    // What the window shows at each wait: the title text (its place among all calls
+    // tells one drawing from the next) and the buttons on offer.
+    std::vector<std::uint64_t> titleDrawn;
+    std::vector<std::vector<int>> offered;
+    os.onIdle = [&](FakePlatform& platform) {
+        const auto title = platform.Shown().TextAt(165, 10);
+        titleDrawn.push_back(title ? title->order : 0);
+        offered.push_back(platform.EnabledButtons());
+        platform.ClickAfter(300, 14);
+    };
     os.AnswerBox(false);
     os.AnswerBox(true);
     EXPECT_TRUE(EndsProgram([] { ProgMode::ModeSelect(); }));
     EXPECT_EQ(os.boxes.size(), 2u);
     EXPECT_TRUE(os.waves.empty());
-    // One drawing of the screen: the title text was drawn once.
-    int titleDrawings = 0;
-    for (const auto& op : os.window().ops) titleDrawings += op.text == U"モード選択" ? 1 : 0;
-    EXPECT_EQ(titleDrawings, 1);
+    ASSERT_EQ(titleDrawn.size(), 2u);
+    EXPECT_NE(titleDrawn[0], 0u);
+    EXPECT_EQ(titleDrawn[1], titleDrawn[0]);
+    EXPECT_EQ(offered[1], (std::vector<int>{4, 5, 14}));
+    EXPECT_EQ(offered[1], offered[0]);
     EXPECT_EQ(MusicStarts().size(), 1u);
 }
 
@@ -86,10 +96,10 @@ TEST_F(MenusTest, TheScanningIntroShowsItsTextsAndStartAndBack) {
     ProgScan::RunScan();
     EXPECT_EQ(os.Label(platform::Label::Title), U"スキャニング");
     const auto shown = os.Shown();
-    EXPECT_EQ(shown.TextAt(125, 10)->text, U"スキャニングモード");
-    EXPECT_EQ(shown.TextAt(35, 100)->text, U"また、途中でやめることはできなくなります。");
-    EXPECT_EQ(shown.TextAt(10, 160)->text, U"準備ができたらスタートボタンを押してください。");
-    EXPECT_EQ(shown.TextAt(10, 180)->text, U"スタートボタンを押すと、中断はできません。");
+    EXPECT_EQ(shown.TextOn(125, 10), U"スキャニングモード");
+    EXPECT_EQ(shown.TextOn(35, 100), U"また、途中でやめることはできなくなります。");
+    EXPECT_EQ(shown.TextOn(10, 160), U"準備ができたらスタートボタンを押してください。");
+    EXPECT_EQ(shown.TextOn(10, 180), U"スタートボタンを押すと、中断はできません。");
     EXPECT_EQ(os.buttons[12].caption, U"スタート");
     EXPECT_EQ(os.buttons[14].caption, U"戻る");
 }
@@ -99,9 +109,9 @@ TEST_F(MenusTest, ThePracticeMenuOffersFourGamesAndBackWithTheStartSoundForEach)
     os.onIdle = [&](FakePlatform& platform) {
         offered = platform.EnabledButtons();
         const auto shown = platform.Shown();
-        EXPECT_EQ(shown.TextAt(165, 10)->text, U"ゲーム選択");
-        EXPECT_EQ(shown.TextAt(245, 80)->text, U"４．特異記号探し");
-        EXPECT_EQ(shown.TextAt(10, 200)->text, U"しれません。");
+        EXPECT_EQ(shown.TextOn(165, 10), U"ゲーム選択");
+        EXPECT_EQ(shown.TextOn(245, 80), U"４．特異記号探し");
+        EXPECT_EQ(shown.TextOn(10, 200), U"しれません。");
         platform.ClickAfter(100, 14);
     };
     FrmMain::scanMode = 1;
@@ -171,8 +181,8 @@ TEST_F(ScanResultTest, TheRouletteShowsSeventySixNamesAndNeverTheTopRank) {
     // The final rank at its own place, then its message.
     EXPECT_EQ(names[76].first.text, U"並行世界級");
     EXPECT_EQ(names[76].first.x1, 120);
-    EXPECT_EQ(os.Shown().TextAt(10, 160)->text, U"すごすぎて言葉が出ません……。");
-    EXPECT_EQ(os.Shown().TextAt(285, 10)->text, U"390 点");
+    EXPECT_EQ(os.Shown().TextOn(10, 160), U"すごすぎて言葉が出ません……。");
+    EXPECT_EQ(os.Shown().TextOn(285, 10), U"390 点");
 }
 
 TEST_F(ScanResultTest, TotalsFallIntoTheirRanksWithTheirMessages) {
@@ -196,7 +206,7 @@ TEST_F(ScanResultTest, TotalsFallIntoTheirRanksWithTheirMessages) {
         ASSERT_EQ(names.size(), 77u);
         EXPECT_EQ(names.back().first.text, c.rank);
         EXPECT_EQ(names.back().first.x1, c.x);
-        EXPECT_EQ(os.Shown().TextAt(10, 160)->text, c.message);
+        EXPECT_EQ(os.Shown().TextOn(10, 160), c.message);
     }
 }
 
@@ -205,16 +215,16 @@ TEST_F(ScanResultTest, TheScoreTablePadsScoresToThreeCharacters) {
     ProgScan::scanScores = {7, 85, 100, 0};
     os.onIdle = [&](FakePlatform& platform) {
         if (firstPage.empty()) {
-            for (int i = 0; i < 4; ++i) firstPage.push_back(platform.Shown().TextAt(285, 50 + 20 * i)->text);
-            EXPECT_EQ(platform.Shown().TextAt(105, 90)->text, U"モジカルミニ");
-            EXPECT_EQ(platform.Shown().TextAt(10, 180)->text, U"これがあなたの各ゲームでの成績です。");
+            for (int i = 0; i < 4; ++i) firstPage.push_back(platform.Shown().TextOn(285, 50 + 20 * i));
+            EXPECT_EQ(platform.Shown().TextOn(105, 90), U"モジカルミニ");
+            EXPECT_EQ(platform.Shown().TextOn(10, 180), U"これがあなたの各ゲームでの成績です。");
         }
         if (const auto next = EnabledButtonCaptioned(platform, U"次へ")) platform.ClickAfter(100, *next);
     };
     ProgScan::ScanResult();
     EXPECT_EQ(firstPage, (std::vector<std::u32string>{U"  7 点", U" 85 点", U"100 点", U"  0 点"}));
-    EXPECT_EQ(os.Shown().TextAt(285, 10)->text, U"192 点");
-    EXPECT_EQ(os.Shown().TextAt(75, 50)->text, U"あなたのランクは…");
+    EXPECT_EQ(os.Shown().TextOn(285, 10), U"192 点");
+    EXPECT_EQ(os.Shown().TextOn(75, 50), U"あなたのランクは…");
 }
 
 }  // namespace

@@ -151,6 +151,9 @@ TEST_F(Game1Test, WrongAnswerDrawsTheCrossBeforeItsSoundAndScoresNothing) {
     const auto mark = os.Shown().TextAt(180, 70);
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->text, U"×");
+    // Pixels cannot tell this size bold from plain yet: the record holds it.
+    EXPECT_EQ(mark->font.pixelSize, 96);
+    EXPECT_TRUE(mark->font.bold);
     ASSERT_EQ(WaveNames(), std::vector<std::string>{"wave02.wav"});
     EXPECT_GT(os.waves[0].order, mark->order);
     EXPECT_EQ(ProgGame1::state.score, 0);
@@ -166,10 +169,10 @@ TEST_F(Game1Test, TenInstantRightAnswersScoreNinetyPlusTheFullBonusInEitherMode)
         EXPECT_EQ(ProgGame1::state.timeLeft, 25000);
         // The result screen: one blank and 10, the seconds, the points and the grade.
         const auto shown = os.Shown();
-        EXPECT_EQ(shown.TextAt(110, 50)->text, U" 10");
-        EXPECT_EQ(shown.TextAt(360, 50)->text, U" 25 秒");
-        EXPECT_EQ(shown.TextAt(110, 100)->text, U"100 点");
-        EXPECT_EQ(shown.TextAt(360, 100)->text, U"SSS");
+        EXPECT_EQ(shown.TextOn(110, 50), U" 10");
+        EXPECT_EQ(shown.TextOn(360, 50), U" 25 秒");
+        EXPECT_EQ(shown.TextOn(110, 100), U"100 点");
+        EXPECT_EQ(shown.TextOn(360, 100), U"SSS");
         EXPECT_EQ(WavesPlayed("wave01.wav"), 10);
     }
 }
@@ -177,7 +180,7 @@ TEST_F(Game1Test, TenInstantRightAnswersScoreNinetyPlusTheFullBonusInEitherMode)
 TEST_F(Game1Test, WrongAnswersEarnNoBonus) {
     EXPECT_EQ(PlayWith(false, 0), 0);
     EXPECT_EQ(ProgGame1::state.correctCount, 0);
-    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U"  F");
+    EXPECT_EQ(os.Shown().TextOn(360, 100), U"  F");
 }
 
 TEST_F(Game1Test, TheBudgetCarriesOverFromOneQuestionToTheNext) {

@@ -235,10 +235,10 @@ TEST_F(Game2Test, TenRightAnswersScoreOneHundredInEitherModeWithNoTimeOnTheResul
             EXPECT_TRUE(std::all_of(flashed.begin(), flashed.end(), [](int n) { return n >= 10 && n <= 49; }));
         }
         const auto shown = os.Shown();
-        EXPECT_EQ(shown.TextAt(110, 50)->text, U" 10");
-        EXPECT_EQ(shown.TextAt(360, 50)->text, U"---");
-        EXPECT_EQ(shown.TextAt(110, 100)->text, U"100 点");
-        EXPECT_EQ(shown.TextAt(360, 100)->text, U"SSS");
+        EXPECT_EQ(shown.TextOn(110, 50), U" 10");
+        EXPECT_EQ(shown.TextOn(360, 50), U"---");
+        EXPECT_EQ(shown.TextOn(110, 100), U"100 点");
+        EXPECT_EQ(shown.TextOn(360, 100), U"SSS");
         const auto waves = WaveNames();
         EXPECT_EQ(std::count(waves.begin(), waves.end(), "wave01.wav"), 10);
     }
@@ -248,15 +248,15 @@ TEST_F(Game2Test, WrongAnswersScoreNothing) {
     EXPECT_EQ(PlayWith(false, 0), 0);
     EXPECT_EQ(flashedPerQuestion.size(), 10u);
     EXPECT_EQ(ProgGame2::state.correctCount, 0);
-    EXPECT_EQ(os.Shown().TextAt(110, 100)->text, U"  0 点");
-    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U"  F");
+    EXPECT_EQ(os.Shown().TextOn(110, 100), U"  0 点");
+    EXPECT_EQ(os.Shown().TextOn(360, 100), U"  F");
 }
 
 TEST_F(Game2Test, AnHourPerAnswerStillScoresOneHundred) {
     EXPECT_EQ(PlayWith(true, 3600 * 1000), 100);
     EXPECT_EQ(ProgGame2::state.correctCount, 10);
     EXPECT_GT(os.Now(), 10u * 3600 * 1000);
-    EXPECT_EQ(os.Shown().TextAt(360, 50)->text, U"---");
+    EXPECT_EQ(os.Shown().TextOn(360, 50), U"---");
 }
 
 TEST_F(Game2Test, RulesShowFourLinesAndNoTimeLimit) {

@@ -64,7 +64,7 @@ protected:
             const auto shown = platform.Shown();
             const auto header = shown.TextAt(5, 5);
             const auto markShown = shown.TextAt(180, 100);
-            if (header && markShown && markShown->text == mark) judged[header->text] = shown.TextAt(160, 130)->text;
+            if (header && markShown && markShown->text == mark) judged[header->text] = shown.TextOn(160, 130);
         };
     }
 
@@ -80,7 +80,7 @@ TEST_F(Game3Test, QuestionShowsTheWordsCharactersOnTheMiddleFourButtons) {
         ProgGame3::MakeQuestion(1, n);
         const Text word = ProgGame3::idioms[static_cast<std::size_t>(ProgGame3::idiomOrder[static_cast<std::size_t>(n)])];
         const auto shown = os.Shown();
-        EXPECT_EQ(shown.TextAt(5, 5)->text, U"第 " + ProgMain::Digits(n + 1) + U" 問");
+        EXPECT_EQ(shown.TextOn(5, 5), U"第 " + ProgMain::Digits(n + 1) + U" 問");
         const auto prompt = shown.TextAt(45, 55);
         ASSERT_TRUE(prompt);
         EXPECT_EQ(prompt->text, U"四文字言葉を完成させてください");
@@ -196,12 +196,12 @@ TEST_F(Game3Test, TenInstantRightWordsScoreNinetyPlusTheFullBonusInEitherMode) {
             if (!sawRules && fake::EnabledButtonCaptioned(platform, U"スタート")) {
                 sawRules = true;
                 const auto shown = platform.Shown();
-                EXPECT_EQ(shown.TextAt(20, 60)->text, U"画面下に四字熟語を構成する漢字が書かれたボタンが");
-                EXPECT_EQ(shown.TextAt(20, 80)->text, U"表示されますので、順番に押して四字熟語を完成させて");
-                EXPECT_EQ(shown.TextAt(20, 100)->text, U"ください。");
+                EXPECT_EQ(shown.TextOn(20, 60), U"画面下に四字熟語を構成する漢字が書かれたボタンが");
+                EXPECT_EQ(shown.TextOn(20, 80), U"表示されますので、順番に押して四字熟語を完成させて");
+                EXPECT_EQ(shown.TextOn(20, 100), U"ください。");
                 EXPECT_FALSE(shown.TextAt(20, 120));
-                EXPECT_EQ(shown.TextAt(160, 190)->text, c.timeLine);
-                EXPECT_EQ(shown.TextAt(160, 210)->text, U"出題数　： 10 問");
+                EXPECT_EQ(shown.TextOn(160, 190), c.timeLine);
+                EXPECT_EQ(shown.TextOn(160, 210), U"出題数　： 10 問");
                 EXPECT_EQ(platform.Label(platform::Label::Title), U"モジカルミニ");
             }
             return player.NextPress(platform, true);
@@ -223,10 +223,10 @@ TEST_F(Game3Test, TenInstantRightWordsScoreNinetyPlusTheFullBonusInEitherMode) {
         }
         EXPECT_EQ(words.size(), 10u);
         const auto shown = os.Shown();
-        EXPECT_EQ(shown.TextAt(110, 50)->text, U" 10");
-        EXPECT_EQ(shown.TextAt(360, 50)->text, c.secondsLeft);
-        EXPECT_EQ(shown.TextAt(110, 100)->text, U"100 点");
-        EXPECT_EQ(shown.TextAt(360, 100)->text, U"SSS");
+        EXPECT_EQ(shown.TextOn(110, 50), U" 10");
+        EXPECT_EQ(shown.TextOn(360, 50), c.secondsLeft);
+        EXPECT_EQ(shown.TextOn(110, 100), U"100 点");
+        EXPECT_EQ(shown.TextOn(360, 100), U"SSS");
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(Game3Test, WrongWordsEarnNothingAndNoBonus) {
     EXPECT_EQ(ProgGame3::state.correctCount, 0);
     EXPECT_EQ(judged.size(), 10u);
     EXPECT_EQ(WavesPlayed("wave01.wav"), 0);
-    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U"  F");
+    EXPECT_EQ(os.Shown().TextOn(360, 100), U"  F");
 }
 
 TEST_F(Game3Test, TheBudgetRunsAcrossEveryPressOfEveryQuestion) {
@@ -287,10 +287,10 @@ TEST_F(Game3Test, TimeRunningOutAfterTheSecondPressLeavesTheWordHalfSpelledAndUn
         sawEnd = true;
         EXPECT_EQ(end->colour, 0xFF0000u);
         EXPECT_EQ(end->font.pixelSize, 32);
-        EXPECT_EQ(shown.TextAt(5, 5)->text, U"第 3 問");
+        EXPECT_EQ(shown.TextOn(5, 5), U"第 3 問");
         const auto word = fake::Game3Player::WordOnButtons(platform);
         ASSERT_TRUE(word);
-        EXPECT_EQ(shown.TextAt(160, 130)->text, word->substr(0, 2) + U"？？");
+        EXPECT_EQ(shown.TextOn(160, 130), word->substr(0, 2) + U"？？");
         EXPECT_FALSE(shown.TextAt(180, 100));
         for (int button = 3; button <= 6; ++button) {
             EXPECT_TRUE(platform.buttons[static_cast<std::size_t>(button)].visible);
@@ -304,7 +304,7 @@ TEST_F(Game3Test, TimeRunningOutAfterTheSecondPressLeavesTheWordHalfSpelledAndUn
     EXPECT_EQ(ProgGame3::state.timeLeft, 0);
     EXPECT_EQ(ProgGame3::state.questionNo, 2);
     EXPECT_EQ(WavesPlayed("wave01.wav"), 2);
-    EXPECT_EQ(os.Shown().TextAt(360, 50)->text, U"  0 秒");
+    EXPECT_EQ(os.Shown().TextOn(360, 50), U"  0 秒");
 }
 
 }  // namespace

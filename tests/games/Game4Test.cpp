@@ -226,7 +226,7 @@ TEST_F(Game4Test, TenInstantRightAnswersReachOneHundredInEitherMode) {
         EXPECT_EQ(ProgGame4::state.correctCount, 10);
         EXPECT_EQ(ProgGame4::state.timeLeft, 40000);
         EXPECT_EQ(WavesPlayed("wave01.wav"), 10);
-        EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U"SSS");
+        EXPECT_EQ(os.Shown().TextOn(360, 100), U"SSS");
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(Game4Test, WrongAnswersScoreNothing) {
     EXPECT_EQ(ProgGame4::state.correctCount, 0);
     EXPECT_EQ(ProgGame4::state.questionNo, 10);
     EXPECT_EQ(WavesDuringQuestions("wave02.wav"), 10);
-    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U"  F");
+    EXPECT_EQ(os.Shown().TextOn(360, 100), U"  F");
 }
 
 TEST_F(Game4Test, FortySecondsAreTheBudgetInBothModes) {

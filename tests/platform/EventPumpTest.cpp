@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/qt/MissingFile.h"
 #include "platform/qt/QtPlatform.h"
@@ -100,14 +101,18 @@ TEST_F(EventPumpTest, ClockAndFolder) {
 }
 
 TEST(MissingFileTest, EachPathIsReportedOnce) {
+    // The record of reported paths lives as long as the process: each run of this
+    // test takes paths of its own.
+    static int runs = 0;
+    const std::string folder = "/nowhere/" + std::to_string(++runs) + "/";
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(platform::ReportMissingFileOnce("picture", "/nowhere/a.gif"));
-    EXPECT_FALSE(platform::ReportMissingFileOnce("picture", "/nowhere/a.gif"));
-    EXPECT_FALSE(platform::ReportMissingFileOnce("sound", "/nowhere/a.gif"));
-    EXPECT_TRUE(platform::ReportMissingFileOnce("sound", "/nowhere/b.wav"));
+    EXPECT_TRUE(platform::ReportMissingFileOnce("picture", folder + "a.gif"));
+    EXPECT_FALSE(platform::ReportMissingFileOnce("picture", folder + "a.gif"));
+    EXPECT_FALSE(platform::ReportMissingFileOnce("sound", folder + "a.gif"));
+    EXPECT_TRUE(platform::ReportMissingFileOnce("sound", folder + "b.wav"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "zentrova: cannot read picture file: /nowhere/a.gif\n"
-              "zentrova: cannot read sound file: /nowhere/b.wav\n");
+              "zentrova: cannot read picture file: " + folder + "a.gif\n"
+              "zentrova: cannot read sound file: " + folder + "b.wav\n");
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ TEST_F(CommonScreensTest, CountDownShowsThreeTwoOneAndStartOneSecondEachAndEndsB
         EXPECT_EQ(std::tie(text.x1, text.y1), std::make_tuple(steps[i].second, 90));
         EXPECT_EQ(text.colour, 0xFF0000u);
         EXPECT_EQ(text.font.pixelSize, 64);
+        EXPECT_TRUE(text.font.bold);
     }
     EXPECT_EQ(WaveNames(), (std::vector<std::string>{"wave02.wav", "wave02.wav", "wave02.wav", "wave03.wav"}));
     for (const auto& wave : os.waves) EXPECT_EQ(wave.mode, 1);
@@ -61,10 +62,10 @@ TEST_F(CommonScreensTest, ShowRulesCentresTheTitleAndDrawsTheLinesAndLimits) {
         EXPECT_EQ(title->colour, 0xFF0000u);
         EXPECT_EQ(title->font.pixelSize, 24);
     }
-    EXPECT_EQ(os.Shown().TextAt(20, 60)->text, U"一行目");
-    EXPECT_EQ(os.Shown().TextAt(20, 160)->text, U"六行目");
-    EXPECT_EQ(os.Shown().TextAt(160, 190)->text, U"制限時間： 25 秒");
-    EXPECT_EQ(os.Shown().TextAt(160, 210)->text, U"出題数　： 10 問");
+    EXPECT_EQ(os.Shown().TextOn(20, 60), U"一行目");
+    EXPECT_EQ(os.Shown().TextOn(20, 160), U"六行目");
+    EXPECT_EQ(os.Shown().TextOn(160, 190), U"制限時間： 25 秒");
+    EXPECT_EQ(os.Shown().TextOn(160, 210), U"出題数　： 10 問");
     EXPECT_EQ(FrmMain::pressedButton, 12);
 }
 
@@ -73,7 +74,7 @@ TEST_F(CommonScreensTest, ShowRulesWithoutATimeLimitStillShowsTheQuestionCount) 
         os.ClickAfter(0, 12);
         ShowRules(U"数字記憶", U"", U"", U"", U"", U"", U"", seconds, 10);
         EXPECT_FALSE(os.Shown().TextAt(160, 190)) << seconds;
-        EXPECT_EQ(os.Shown().TextAt(160, 210)->text, U"出題数　： 10 問");
+        EXPECT_EQ(os.Shown().TextOn(160, 210), U"出題数　： 10 問");
     }
 }
 
@@ -117,8 +118,8 @@ TEST_F(CommonScreensTest, ShowResultRevealsTheFourFiguresThenTheCommentAndNext) 
     EXPECT_EQ(WaveNames(), std::vector<std::string>(4, "wave02.wav"));
     EXPECT_EQ(snapshots[4].first, 3200u);
     const auto shown = os.Shown();
-    EXPECT_EQ(shown.TextAt(10, 160)->text, U"見事な成績です。");
-    EXPECT_EQ(shown.TextAt(10, 180)->text, U"これからもその調子で！");
+    EXPECT_EQ(shown.TextOn(10, 160), U"見事な成績です。");
+    EXPECT_EQ(shown.TextOn(10, 180), U"これからもその調子で！");
     EXPECT_EQ(os.buttons[12].caption, U"次へ");
     // Both pictures lie under the text: the result band and the frame band.
     std::vector<std::string> pictures;
@@ -133,9 +134,9 @@ TEST_F(CommonScreensTest, ShowResultWithoutATimeLimitShowsDashes) {
         if (!platform.EnabledButtons().empty()) platform.ClickAfter(0, 12);
     };
     ShowResult(10, -1, 0, U"  F", 3);
-    EXPECT_EQ(os.Shown().TextAt(110, 50)->text, U" 10");
-    EXPECT_EQ(os.Shown().TextAt(360, 50)->text, U"---");
-    EXPECT_EQ(os.Shown().TextAt(110, 100)->text, U"  0 点");
+    EXPECT_EQ(os.Shown().TextOn(110, 50), U" 10");
+    EXPECT_EQ(os.Shown().TextOn(360, 50), U"---");
+    EXPECT_EQ(os.Shown().TextOn(110, 100), U"  0 点");
 }
 
 }  // namespace
@@ -151,10 +152,10 @@ TEST_F(GradeScreenTest, TheTimedGradeShowsTheWholeSecondsLeftButAddsAtMostTen) {
     std::int16_t score = 85;
     ProgMain::GradeTimed(ProgMain::kLadderGame1And3, 9, 12900, score);
     EXPECT_EQ(score, 95);
-    EXPECT_EQ(os.Shown().TextAt(360, 50)->text, U" 12 秒");
-    EXPECT_EQ(os.Shown().TextAt(110, 100)->text, U" 95 点");
-    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U" SS");
-    EXPECT_EQ(os.Shown().TextAt(10, 160)->text, U"素晴らしい成績です。");
+    EXPECT_EQ(os.Shown().TextOn(360, 50), U" 12 秒");
+    EXPECT_EQ(os.Shown().TextOn(110, 100), U" 95 点");
+    EXPECT_EQ(os.Shown().TextOn(360, 100), U" SS");
+    EXPECT_EQ(os.Shown().TextOn(10, 160), U"素晴らしい成績です。");
 }
 
 TEST_F(GradeScreenTest, TheUntimedGradeAddsNothingAndShowsNoTime) {
@@ -162,9 +163,9 @@ TEST_F(GradeScreenTest, TheUntimedGradeAddsNothingAndShowsNoTime) {
         if (!platform.EnabledButtons().empty()) platform.ClickAfter(0, 12);
     };
     ProgMain::GradeUntimed(ProgMain::kLadderGame2, 9, 85);
-    EXPECT_EQ(os.Shown().TextAt(360, 50)->text, U"---");
-    EXPECT_EQ(os.Shown().TextAt(110, 100)->text, U" 85 点");
-    EXPECT_EQ(os.Shown().TextAt(360, 100)->text, U"  S");
+    EXPECT_EQ(os.Shown().TextOn(360, 50), U"---");
+    EXPECT_EQ(os.Shown().TextOn(110, 100), U" 85 点");
+    EXPECT_EQ(os.Shown().TextOn(360, 100), U"  S");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/qt/ImageSurfaces.h"
+#include "support/Timeline.h"
+
 namespace fake {
 
 using platform::SequencerCommand;
@@ -37,10 +40,36 @@ std::optional<DrawOp> SurfaceRecord::TextAt(int x, int y) const {
     return found;
 }
 
-FakePlatform::FakePlatform() {
+std::u32string SurfaceRecord::TextOn(int x, int y) const {
+    const auto found = TextAt(x, y);
+    return found ? found->text : std::u32string{};
+}
+
+FakePlatform::FakePlatform() : pixels_(std::make_unique<platform::ImageSurfaces>()) {
     surfaces[static_cast<std::size_t>(Surface::Canvas)] = {464, 250, {}};
     surfaces[static_cast<std::size_t>(Surface::PicBack)] = {40, 30, {}};
     surfaces[static_cast<std::size_t>(Surface::Window)] = {480, 405, {}};
+    shownWindow_ = window();
+    shownImage_ = pixels_->Image(Surface::Window);
+}
+
+FakePlatform::~FakePlatform() = default;
+
+const QImage& FakePlatform::Pixels(Surface s) const { return pixels_->Image(s); }
+
+void FakePlatform::ShowWindow() {
+    windowShown = true;
+    RepaintWindow();  // the first paint of a new window shows its back buffer
+}
+
+void FakePlatform::RepaintWindow() {
+    shownWindow_ = window();
+    shownImage_ = pixels_->Image(Surface::Window);
+    if (timeline) timeline->Screen(*this);
+}
+
+void FakePlatform::NoteWidgets() {
+    if (timeline) timeline->Widgets(*this);
 }
 
 void FakePlatform::ClickAt(std::uint32_t tick, int index) {
@@ -56,7 +85,7 @@ std::uint64_t FakePlatform::Absolute(std::uint32_t tick) const {
 
 SurfaceRecord FakePlatform::Shown() const {
     SurfaceRecord shown{460, 250, {}};
-    for (DrawOp op : window().ops) {
+    for (DrawOp op : shownWindow_.ops) {
         if (!Inside(op.x1, op.y1, 8, 40, 8 + 460, 40 + 250)) continue;
         op.x1 -= 8;
         op.x2 -= 8;
@@ -114,6 +143,7 @@ void FakePlatform::Cover(SurfaceRecord& record, int x1, int y1, int x2, int y2) 
 }
 
 void FakePlatform::FillBox(Surface s, int x1, int y1, int x2, int y2, Colour colour) {
+    pixels_->FillBox(s, x1, y1, x2, y2, colour);
     SurfaceRecord& record = Mutable(s);
     Cover(record, x1, y1, x2, y2);
     DrawOp op;
@@ -130,6 +160,7 @@ void FakePlatform::FillBox(Surface s, int x1, int y1, int x2, int y2, Colour col
 
 void FakePlatform::DrawText(Surface s, int x, int y, const std::u32string& text, const platform::Font& font,
                             Colour colour) {
+    pixels_->DrawText(s, x, y, text, font, colour);
     DrawOp op;
     op.kind = DrawOp::Kind::Text;
     op.x1 = op.x2 = x;
@@ -144,6 +175,7 @@ void FakePlatform::DrawText(Surface s, int x, int y, const std::u32string& text,
 
 void FakePlatform::CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,
                              int destinationX, int destinationY) {
+    pixels_->CopyBlock(source, sourceX, sourceY, width, height, destination, destinationX, destinationY);
     const std::vector<DrawOp> from = surface(source).ops;  // a copy: source and destination may be one surface
     SurfaceRecord& to = Mutable(destination);
     Cover(to, destinationX, destinationY, destinationX + width, destinationY + height);
@@ -175,7 +207,10 @@ void FakePlatform::CopyBlock(Surface source, int sourceX, int sourceY, int width
     }
 }
 
-void FakePlatform::ResizeSurface(Surface s, int width, int height) { Mutable(s) = {width, height, {}}; }
+void FakePlatform::ResizeSurface(Surface s, int width, int height) {
+    pixels_->ResizeSurface(s, width, height);
+    Mutable(s) = {width, height, {}};
+}
 
 bool FakePlatform::Exists(const std::string& path) const {
     return std::none_of(missingFiles.begin(), missingFiles.end(),
@@ -185,6 +220,8 @@ bool FakePlatform::Exists(const std::string& path) const {
 bool FakePlatform::LoadPicture(const std::string& path) {
     picturesLoaded.push_back(path);
     if (!Exists(path)) return false;
+    const std::string folder = programFolder + "/";
+    if (path.compare(0, folder.size(), folder) == 0) pixels_->LoadPicture(dataFolder + "/" + path.substr(folder.size()));
     std::pair<int, int> size{460, 250};
     for (const auto& [ending, dimensions] : pictureSizes) {
         if (EndsWith(path, ending)) size = dimensions;
@@ -245,6 +282,7 @@ void FakePlatform::WaitForEvents(std::int32_t timeoutMs) {
     waitsAtSameTime_ = clock_ == lastWaitAt_ ? waitsAtSameTime_ + 1 : 0;
     lastWaitAt_ = clock_;
     if (waitsAtSameTime_ > 10000) throw Stalled("the game keeps waiting while no time passes");
+    NoteWidgets();
     if (onEveryWait) onEveryWait(*this);
     if (DispatchDue()) return;
     if (!HasScheduledInput() && onIdle) {
@@ -258,11 +296,19 @@ void FakePlatform::WaitForEvents(std::int32_t timeoutMs) {
     const std::optional<std::uint64_t> next = NextEvent();
     const std::uint64_t deadline = clock_ + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
     if (next && (timeoutMs < 0 || *next <= deadline)) {
-        clock_ = std::max(clock_, *next);
+        WakeAt(std::max(clock_, *next));
         DispatchDue();
         return;
     }
-    clock_ = deadline;
+    if (timeoutMs != 0) WakeAt(deadline);
+}
+
+void FakePlatform::WakeAt(std::uint64_t to) {
+    clock_ = to;
+    if (!lateWakesMs.empty()) {
+        clock_ += lateWakesMs.front();
+        lateWakesMs.pop_front();
+    }
 }
 
 void FakePlatform::SetBgmTimerEnabled(bool enabled) {
@@ -271,10 +317,12 @@ void FakePlatform::SetBgmTimerEnabled(bool enabled) {
 }
 
 bool FakePlatform::AskYesNo(const std::u32string& text, const std::u32string& title) {
+    NoteWidgets();
     boxes.push_back({text, title, Now()});
     if (boxAnswers_.empty()) throw Stalled("an exit question came with no answer scripted");
     const BoxAnswer answer = boxAnswers_.front();
     boxAnswers_.pop_front();
+    if (timeline) timeline->Question(*this, text, answer.yes);
     // The box's own loop runs while it is open: the music tick goes on, close requests
     // reach the window, and clicks on the window are blocked by the modal box.
     const std::uint64_t closesAt = clock_ + answer.delayMs;
@@ -294,11 +342,15 @@ bool FakePlatform::AskYesNo(const std::u32string& text, const std::u32string& ti
     return answer.yes;
 }
 
-void FakePlatform::PlayWave(const std::string& path, int mode) { waves.push_back({path, mode, Now(), ++order_}); }
+void FakePlatform::PlayWave(const std::string& path, int mode) {
+    waves.push_back({path, mode, Now(), ++order_});
+    if (timeline) timeline->Sound(*this, path, mode);
+}
 
 std::uint32_t FakePlatform::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
                                                  std::size_t replyLength) {
     sequencer.push_back({command.Text(), Now()});
+    if (timeline && command.verb != SequencerCommand::Verb::StatusMode) timeline->Music(*this, command.Text());
     constexpr std::uint32_t kCannotOpen = 275;
     const auto piece = pieces_.find(command.alias);
     if (command.verb == SequencerCommand::Verb::Open) {

@@ -1,13 +1,17 @@
 // A platform for tests: a virtual millisecond clock that moves only while the game
 // waits, scripted presses, close requests and message-box answers, and a record of
-// everything drawn, captioned, played and sent.
+// everything drawn, captioned, played and sent. Every drawing call also goes to the
+// real window's surface code, so a test can look at the pixels the player would see.
 #pragma once
+
+#include <QImage>
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -16,7 +20,13 @@
 
 #include "platform/Platform.h"
 
+namespace platform {
+class ImageSurfaces;
+}
+
 namespace fake {
+
+class Timeline;
 
 using platform::Colour;
 using platform::Surface;
@@ -50,6 +60,8 @@ struct SurfaceRecord {
     bool HasText(const std::u32string& text) const;
     // The text whose top-left corner is at (x, y), if any.
     std::optional<DrawOp> TextAt(int x, int y) const;
+    // Its characters, or "" when there is no text there.
+    std::u32string TextOn(int x, int y) const;
 };
 
 struct ButtonRecord {
@@ -80,6 +92,9 @@ struct BoxRecord {
 class FakePlatform final : public platform::Platform {
 public:
     FakePlatform();
+    ~FakePlatform() override;
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
 
     // --- scripting ---
     void SetTick(std::uint32_t tick) { clock_ = idleSince_ = tick; }
@@ -105,6 +120,13 @@ public:
     std::string stoppedReply = "stopped";
     // Virtual time after which a wait with no scheduled press counts as stalled.
     std::uint32_t stallAfterMs = 6 * 3600 * 1000;
+    // How late the next waits wake, one entry per wait that blocks, as a busy machine
+    // wakes a program after its deadline or after the press it waited for.
+    std::deque<std::uint32_t> lateWakesMs;
+    // Where the real pictures are: a picture under programFolder is read from here.
+    std::string dataFolder = ZENTROVA_DATA_DIR;
+    // Told of every repaint, widget change seen at a wait, sound, music command and question.
+    Timeline* timeline = nullptr;
 
     // --- what happened ---
     std::u32string caption;
@@ -122,8 +144,14 @@ public:
     const SurfaceRecord& surface(Surface s) const { return surfaces[static_cast<std::size_t>(s)]; }
     const SurfaceRecord& canvas() const { return surface(Surface::Canvas); }
     const SurfaceRecord& window() const { return surface(Surface::Window); }
-    // What the window shows of the canvas, in canvas coordinates.
+    // What the window showed when it was last repainted (or shown) of the canvas, in
+    // canvas coordinates: what is drawn on the back buffer appears only with a repaint.
     SurfaceRecord Shown() const;
+    // The same as real pixels: the whole client area's back buffer as last repainted
+    // (labels and buttons are widgets on top of it, recorded above as text).
+    const QImage& ShownImage() const { return shownImage_; }
+    // A surface as drawn so far, in real pixels.
+    const QImage& Pixels(Surface s) const;
     std::u32string Label(platform::Label label) const;
     std::vector<int> EnabledButtons() const;
     // The place among all calls of the last time the title label was set.
@@ -134,7 +162,7 @@ public:
     // --- platform::Platform ---
     void SetEventSink(platform::EventSink* sink) override { sink_ = sink; }
     void SetCaption(const std::u32string& text) override { caption = text; }
-    void ShowWindow() override { windowShown = true; }
+    void ShowWindow() override;
     void SetLabelText(platform::Label label, const std::u32string& text) override;
     void SetButtonCaption(int index, const std::u32string& text) override;
     void SetButtonShown(int index, bool visible, bool enabled) override;
@@ -146,7 +174,7 @@ public:
                    int destinationX, int destinationY) override;
     void ResizeSurface(Surface s, int width, int height) override;
     bool LoadPicture(const std::string& path) override;
-    void RepaintWindow() override {}
+    void RepaintWindow() override;
     std::uint32_t TickCount() override { return Now(); }
     void WaitForEvents(std::int32_t timeoutMs) override;
     void SetBgmTimerEnabled(bool enabled) override;
@@ -182,6 +210,9 @@ private:
     bool HasScheduledInput() const { return !scheduled_.empty(); }
     // Runs one event due at or before the current time; false when none is.
     bool DispatchDue();
+    // Moves the clock to `to`, plus the next scripted lateness.
+    void WakeAt(std::uint64_t to);
+    void NoteWidgets();
     std::uint64_t Absolute(std::uint32_t tick) const;
 
     platform::EventSink* sink_ = nullptr;
@@ -195,6 +226,9 @@ private:
     bool bgmTimerEnabled_ = false;
     std::uint64_t nextBgmTick_ = 0;
     std::map<std::string, Piece> pieces_;
+    std::unique_ptr<platform::ImageSurfaces> pixels_;
+    SurfaceRecord shownWindow_;
+    QImage shownImage_;
 };
 
 }  // namespace fake

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "games/Game3Words.h"
+#include "support/TestData.h"
 
 namespace fake {
 
@@ -20,10 +20,10 @@ std::optional<std::u32string> Game3Player::WordOnButtons(const FakePlatform& os)
         captions += record.caption;
     }
     std::sort(captions.begin(), captions.end());
-    for (const std::u32string_view entry : ProgGame3::kIdiomList) {
+    for (const std::u32string& entry : KeptWords()) {
         std::u32string sorted(entry);
         std::sort(sorted.begin(), sorted.end());
-        if (sorted == captions) return std::u32string(entry);
+        if (sorted == captions) return entry;
     }
     return std::nullopt;
 }

@@ -35,6 +35,7 @@ void GameTest::ExpectRightMarkAt(int x, int y) const {
     EXPECT_EQ(mark->text, U"○");
     EXPECT_EQ(mark->colour, 0x0000FFu);
     EXPECT_EQ(mark->font.pixelSize, 96);
+    EXPECT_TRUE(mark->font.bold);
     ASSERT_EQ(WaveNames(), std::vector<std::string>{"wave01.wav"});
     EXPECT_LT(os.waves[0].order, mark->order);
 }

@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> WaveNames() const;
     long WavesPlayed(const std::string& name) const;
     std::vector<std::string> SequencerTexts() const;
-    // The mark of a right answer on the window at (x, y): a red "○" at 72 points whose
+    // The mark of a right answer on the window at (x, y): a red bold "○" at 72 points whose
     // sound, the only one played, started before it was drawn.
     void ExpectRightMarkAt(int x, int y) const;
 

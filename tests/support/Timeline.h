@@ -1,0 +1,42 @@
+// What the player sees and hears, in order, each with its virtual time: every new
+// picture of the window at a repaint, the label and button changes that reach the
+// screen, sounds, music commands and the exit question. Pictures are numbered by
+// content, so a screen that comes back keeps its number.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+class FakePlatform;
+
+class Timeline {
+public:
+    void Screen(const FakePlatform& os);
+    void Widgets(const FakePlatform& os);
+    void Sound(const FakePlatform& os, const std::string& path, int mode);
+    void Music(const FakePlatform& os, const std::string& command);
+    void Question(const FakePlatform& os, const std::u32string& text, bool yes);
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    const std::vector<QImage>& Screens() const { return screens_; }
+    // The file name of screen number n ("screen-007.png").
+    static std::string ScreenFile(std::size_t n);
+
+private:
+    void Add(const FakePlatform& os, const std::string& what);
+
+    std::vector<std::string> lines_;
+    std::vector<QImage> screens_;
+    std::multimap<std::size_t, std::size_t> screensByHash_;
+    long long lastScreen_ = -1;
+    std::string lastLabels_;
+    std::string lastButtons_;
+};
+
+}  // namespace fake
