@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/FrmMain.h"
+#include "base/FrmMainState.h"
 #include "app/Program.h"
 #include "support/GameTest.h"
 #include "support/Timeline.h"
