@@ -1,6 +1,5 @@
 #include "platform/audio/FluidMusic.h"
 
-#include <SDL.h>
 #include <fluidsynth.h>
 
 #include <chrono>
@@ -24,13 +23,15 @@ constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/u
 constexpr std::uintmax_t kMaxSoundFontBytes = 256u << 20;
 
 // The synthesiser's cost grows with its rate: at 22.05 kHz, half the device's, the
-// title music costs about 1.4 % of a core. It renders 4096 frames (186 ms) a call and
+// title music costs about 1.3 % of a core, and doubling the rate exactly is a cheap
+// filter of our own. It renders 4096 frames (186 ms) a call and
 // the music thread keeps the ring topped up, waking about once a block; a play or a
 // stop from the game waits at most for the block being rendered (2-3 ms).
 constexpr int kSynthRate = 22050;
 constexpr int kSynthBlockFrames = 4096;
 constexpr auto kRenderPeriod = std::chrono::milliseconds(1000 * kSynthBlockFrames / kSynthRate);
-constexpr std::size_t kDeviceBlockFrames = kSynthBlockFrames * kDeviceRate / kSynthRate;
+static_assert(kDeviceRate == 2 * kSynthRate, "the upsampler doubles the rate");
+constexpr std::size_t kDeviceBlockFrames = 2 * kSynthBlockFrames;
 
 // A soundfont FluidSynth cannot read is offered to libinstpatch too, which
 // complains in GLib's log; the game names the soundfont itself.
@@ -58,7 +59,6 @@ FluidMusic::~FluidMusic() {
     if (player_ != nullptr) delete_fluid_player(player_);
     if (synth_ != nullptr) delete_fluid_synth(synth_);
     if (settings_ != nullptr) delete_fluid_settings(settings_);
-    if (resampler_ != nullptr) SDL_FreeAudioStream(resampler_);
 }
 
 const std::string* FluidMusic::FindSoundFont() const {
@@ -97,9 +97,7 @@ bool FluidMusic::EnsureSynth() {
     // The player runs on the rendered samples, so it needs no timer thread of its own.
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
     synth_ = new_fluid_synth(settings_);
-    resampler_ = SDL_NewAudioStream(AUDIO_S16SYS, kDeviceChannels, kSynthRate, AUDIO_S16SYS, kDeviceChannels,
-                                    kDeviceRate);
-    if (synth_ == nullptr || resampler_ == nullptr || !LoadSoundFont(synth_, *soundFont)) {
+    if (synth_ == nullptr || !LoadSoundFont(synth_, *soundFont)) {
         std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", soundFont->c_str());
         if (synth_ != nullptr) delete_fluid_synth(synth_);
         synth_ = nullptr;
@@ -136,7 +134,7 @@ void FluidMusic::Stop() {
     delete_fluid_player(player_);
     player_ = nullptr;
     fluid_synth_all_sounds_off(synth_, -1);
-    SDL_AudioStreamClear(resampler_);
+    upsampler_.Reset();
     mixer_.StopMusic();
 }
 
@@ -154,15 +152,13 @@ void FluidMusic::RenderLoop() {
 
 void FluidMusic::RenderAhead() {
     MusicRing& ring = mixer_.Music();
-    std::int16_t synthBlock[kSynthBlockFrames * kDeviceChannels];
-    std::vector<std::int16_t>& out = deviceBlock_;
-    // Room for a block and what the resampler held back from the one before.
-    out.resize((kDeviceBlockFrames + 256) * kDeviceChannels);
-    while (player_ != nullptr && ring.FreeFrames() >= out.size() / kDeviceChannels) {
-        fluid_synth_write_s16(synth_, kSynthBlockFrames, synthBlock, 0, 2, synthBlock, 1, 2);
-        if (SDL_AudioStreamPut(resampler_, synthBlock, sizeof synthBlock) != 0) return;
-        const int got = SDL_AudioStreamGet(resampler_, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
-        if (got > 0) ring.Write(out.data(), static_cast<std::size_t>(got) / (sizeof(std::int16_t) * kDeviceChannels));
+    left_.resize(kSynthBlockFrames);
+    right_.resize(kSynthBlockFrames);
+    deviceBlock_.resize(kDeviceBlockFrames * kDeviceChannels);
+    while (player_ != nullptr && ring.FreeFrames() >= kDeviceBlockFrames) {
+        fluid_synth_write_float(synth_, kSynthBlockFrames, left_.data(), 0, 1, right_.data(), 0, 1);
+        upsampler_.Process(left_.data(), right_.data(), kSynthBlockFrames, deviceBlock_.data());
+        ring.Write(deviceBlock_.data(), kDeviceBlockFrames);
     }
 }
 

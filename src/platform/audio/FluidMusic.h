@@ -12,10 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/Upsampler.h"
+
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
-struct _SDL_AudioStream;
 
 namespace platform::audio {
 
@@ -48,12 +49,15 @@ private:
 
     OutputMixer& mixer_;
     std::vector<std::string> soundFonts_;
-    std::vector<std::int16_t> deviceBlock_;  // the music thread's
+    // The music thread's.
+    std::vector<float> left_;
+    std::vector<float> right_;
+    std::vector<std::int16_t> deviceBlock_;
+    Upsampler upsampler_;
     bool triedSynth_ = false;
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;
-    _SDL_AudioStream* resampler_ = nullptr;
 
     // Between the game thread and the music thread only; the device callback never
     // takes it.
