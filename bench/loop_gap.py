@@ -187,6 +187,28 @@ def main():
         print("no restart found: the recording holds no second start of the piece")
         print(f"RESULT loop_gap_ms nan\nRESULT mid_silence_ms {longest_mid:.0f}")
         return 1
+    # Dropouts: runs of 2 ms or more of exact digital silence in the left channel while
+    # a piece plays (from its first sound to the end of its last note's sound), as an
+    # empty music ring gives them.
+    left = samples[0::2]
+    dropouts, dropped = 0, 0
+    min_run = args.rate // 500
+    for k in range(len(starts)):
+        i = int(starts[k] * args.rate / 1000)
+        end = int(ends[k] * args.rate / 1000) if k < len(ends) else len(left)
+        while i < end:
+            if left[i] == 0:
+                j = i
+                while j < end and left[j] == 0:
+                    j += 1
+                if j - i >= min_run:
+                    dropouts += 1
+                    dropped += j - i
+                i = j
+            else:
+                i += 1
+    print(f"dropouts (2 ms or more of digital silence inside the piece): {dropouts}, "
+          f"{1000 * dropped / args.rate:.0f} ms in all (target: none)")
     gaps, silences = [], []
     for k in range(1, len(starts)):
         gap = starts[k] - ends[k - 1]
@@ -201,7 +223,7 @@ def main():
     print(f"loop gap, end of the last note's sound to the restart's first note: worst {max(gaps):.0f} ms "
           f"over {len(gaps)} restart(s) (target <= 500 ms)")
     print(f"RESULT loop_gap_ms {max(gaps):.0f}\nRESULT loop_silence_ms {max(silences):.0f}\n"
-          f"RESULT mid_silence_ms {longest_mid:.0f}")
+          f"RESULT mid_silence_ms {longest_mid:.0f}\nRESULT dropouts {dropouts}")
     return 0
 
 
