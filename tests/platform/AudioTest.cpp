@@ -572,6 +572,28 @@ TEST(DiskDeviceTest, ANewPieceSoundsAfterTheSynthesiserWasFreedByAWholeOne) {
     EXPECT_GT(LargestStep(out, next, next + 44100 / 5), 100);
 }
 
+TEST(DiskDeviceTest, APieceTooLongToKeepPlaysOnWithoutAGap) {
+    DiskDevice device;
+    // One note held for 70 s: more than is kept in memory, so it is rendered as it
+    // plays, from the moment the part rendered first would have outgrown the memory.
+    const std::string piece = device.TempFiles().Write("long.mid", platform_test::PieceOfQuarters(140));
+    {
+        SdlAudio audio;
+        std::string reply;
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        Sleep(1500);
+    }
+    const std::vector<std::int16_t> out = device.Left();
+    const std::size_t first = FirstSound(out);
+    ASSERT_GT(out.size(), first + 44100u);
+    // The note decays smoothly once it has begun: no silence and no jump between blocks.
+    std::size_t zeros = 0, longest = 0;
+    for (std::size_t i = first + 441; i < out.size(); ++i) longest = std::max(longest, zeros = out[i] == 0 ? zeros + 1 : 0);
+    EXPECT_LT(longest, 20u);
+    EXPECT_LE(LargestStep(out, first + 4410, out.size()), 2 * LargestStep(out, first, first + 4410));
+}
+
 TEST(PlatformSoundTest, WavesThatAreNoRegularFilesAreNamedOnceAndNeverRead) {
     Files files;
     std::vector<std::string> paths = files.NoRegularFiles(".wav");
