@@ -162,12 +162,12 @@ void FluidMusic::RenderLoop() {
         const bool fed = FeedRing();
         if (RenderBlock(guard) || fed) continue;
         if (playing_ && nextBlock_ < rendered_.size()) {
-            // Asleep until the ring has room for a block; right after a stop, until the
-            // callback has dropped what it held of the piece before.
+            // Asleep until the ring has room for a block (the device takes a buffer at a
+            // time, so one buffer more); right after a stop, until the callback has
+            // dropped what it held of the piece before.
             const std::size_t free = mixer_.Music().FreeFrames();
-            const std::size_t frames = mixer_.MusicStopPending() ? static_cast<std::size_t>(kDeviceBufferFrames)
-                                                                 : kDeviceBlockFrames - std::min(free, kDeviceBlockFrames);
-            wake_.wait_for(guard, std::chrono::microseconds(frames * 1000000 / kDeviceRate + 1000));
+            const std::size_t frames = mixer_.MusicStopPending() ? 0 : kDeviceBlockFrames - std::min(free, kDeviceBlockFrames);
+            wake_.wait_for(guard, std::chrono::microseconds((frames + kDeviceBufferFrames) * 1000000 / kDeviceRate));
         } else {
             wake_.wait(guard);
         }
