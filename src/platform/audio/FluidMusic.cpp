@@ -24,8 +24,8 @@ constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/u
 // a piece uses are read from it.
 constexpr std::uintmax_t kMaxSoundFontBytes = 256u << 20;
 
-// The synthesiser's cost grows with its rate: at 22.05 kHz, half the device's, the
-// title music costs about 1.3 % of a core while it renders, and doubling the rate
+// The synthesiser's cost grows with its rate: at 22.05 kHz, half the device's, a
+// second of the title music takes about 13 ms of a core, and doubling the rate
 // exactly is a cheap filter of our own. It renders 4096 frames (186 ms) a call, a
 // whole piece in about half a second; the music thread keeps the ring topped up,
 // waking about once a block. A play or a stop from the game waits at most for a
@@ -214,7 +214,11 @@ bool FluidMusic::RenderBlock(std::unique_lock<std::mutex>& guard) {
         player_ = nullptr;
     }
     if (player_ == nullptr) {
-        if (synth_ == nullptr && !OpenSynth()) {
+        if (synth_ == nullptr) {
+            guard.unlock();  // reading the soundfont takes about 20 ms
+            const bool opened = OpenSynth();
+            guard.lock();
+            if (opened) return true;  // the request may have changed meanwhile: look again
             // The soundfont has gone since it was first read: silence.
             if (!saidSoundFontGone_)
                 std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", soundFont_->c_str());
