@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Loop gap of the title music, from what SDL's disk driver wrote.
 
-    loop_gap.py PIECE.mid AUDIO.raw [--frames-at-restart-wall ...]
+    loop_gap.py PIECE.mid AUDIO.raw --plays MS,MS,...
 
-The audio is raw signed 16-bit stereo at 44100 Hz (or --rate). The MIDI file gives
-the piece's timing: first note-on, last note-off, last event (the game's own length,
-after which its music tick restarts the piece). The audio gives:
+The audio is raw signed 16-bit stereo at 44100 Hz (or --rate), written at real-time
+pace; --plays are the wall-clock moments of the game's music plays. The MIDI file
+gives the piece's timing: first note-on, last note-off, last event (the game's own
+length, after which its music tick restarts the piece). The audio gives:
   - every stretch quieter than -60 dBFS, or 30 dB under the piece's typical level
     (RMS over 10 ms blocks);
-  - the restart: the first sound after the longest silence that follows one piece
-    length of playing;
-  - the gap: from the end of the last note (onset + last note-off - first note-on)
-    to the first sound of the restart, and the plain audible silence before it.
+  - each restart: the first block near the moment its play says within 12 dB of the
+    piece's typical level;
+  - the gap: from the end of the last note's sound (the last such block before the
+    restart) to the restart, and the plain audible silence between them.
 Prints a report and "RESULT name value" lines.
 """
 import argparse
@@ -96,6 +97,7 @@ def main():
     ap.add_argument("midi")
     ap.add_argument("audio")
     ap.add_argument("--rate", type=int, default=44100)
+    ap.add_argument("--plays", help="the game's music plays, ms on the wall clock, comma-separated")
     ap.add_argument("--threshold-db", type=float, default=-60.0)
     ap.add_argument("--block-ms", type=float, default=10.0)
     args = ap.parse_args()
@@ -150,18 +152,32 @@ def main():
     onset_ms = onset * bms
     print(f"first sound at {onset_ms / 1000:.2f} s of the recording")
 
-    # Restarts: the first sound after a silence that begins at least 80 % of the
-    # piece's note span after the previous start.
-    span = last_off - first_on
-    starts = [onset_ms]
-    silences_before = []
-    middle = []
-    for start, dur in quiet:
-        if start - starts[-1] >= 0.8 * span:
-            starts.append(start + dur)
-            silences_before.append(dur)
-        else:
-            middle.append((start, dur))
+    # Restarts: the game's own play commands, on the wall clock, say where each one
+    # should be heard (the device keeps real-time pace). The restart is the first
+    # block within 12 dB of the piece's typical (median) level from 150 ms before
+    # that: the old piece's release tail may still sound under it. The end of the
+    # last note is the last such block before the restart; after it only the synth's
+    # release tail sounds.
+    print(f"typical level of the piece: {typical:.1f} dBFS; quiet below {quiet_db:.1f} dBFS")
+    plays = [float(v) for v in args.plays.split(",") if v] if args.plays else [0.0]
+    starts, ends = [onset_ms], []
+    for play in plays[1:]:
+        expected = onset_ms + play - plays[0]
+        b = max(0, int((expected - 150) / bms))
+        while b < nblocks and b * bms < expected + 400 and level[b] < typical - 12:
+            b += 1
+        if b >= nblocks or b * bms >= expected + 400:
+            break
+        e = b - 1
+        while e > 0 and level[e] < typical - 12:
+            e -= 1
+        starts.append(b * bms)
+        ends.append((e + 1) * bms)
+
+    def overlap(start, dur, k):
+        return start < starts[k] and start + dur > ends[k - 1]
+
+    middle = [(s, d) for s, d in quiet if not any(overlap(s, d, k) for k in range(1, len(starts)))]
     long_mid = [(s, d) for s, d in middle if d >= 200]
     longest_mid = max((d for _, d in middle), default=0.0)
     for s, d in long_mid:
@@ -171,26 +187,43 @@ def main():
         print("no restart found: the recording holds no second start of the piece")
         print(f"RESULT loop_gap_ms nan\nRESULT mid_silence_ms {longest_mid:.0f}")
         return 1
-    # The end of the last note: the last moment before a restart at which the level
-    # was within 12 dB of the piece's typical (median) level; after it only the
-    # synth's release tail sounds. Judged from the audio itself, since the disk
-    # driver's clock need not run at exactly real time.
-    print(f"typical level of the piece: {typical:.1f} dBFS; quiet below {quiet_db:.1f} dBFS")
-    gaps = []
+    # Dropouts: runs of 2 ms or more of exact digital silence in the left channel while
+    # a piece plays (from its first sound to the end of its last note's sound), as an
+    # empty music ring gives them.
+    left = samples[0::2]
+    dropouts, dropped = 0, 0
+    min_run = args.rate // 500
+    for k in range(len(starts)):
+        i = int(starts[k] * args.rate / 1000)
+        end = int(ends[k] * args.rate / 1000) if k < len(ends) else len(left)
+        while i < end:
+            if left[i] == 0:
+                j = i
+                while j < end and left[j] == 0:
+                    j += 1
+                if j - i >= min_run:
+                    dropouts += 1
+                    dropped += j - i
+                i = j
+            else:
+                i += 1
+    print(f"dropouts (2 ms or more of digital silence inside the piece): {dropouts}, "
+          f"{1000 * dropped / args.rate:.0f} ms in all (target: none)")
+    gaps, silences = [], []
     for k in range(1, len(starts)):
-        b = int(starts[k] / bms) - 1
-        while b > 0 and level[b] < typical - 12:
-            b -= 1
-        notes_end = (b + 1) * bms
-        gap = starts[k] - notes_end
+        gap = starts[k] - ends[k - 1]
+        silent = sum(min(s + d, starts[k]) - max(s, ends[k - 1]) for s, d in quiet if overlap(s, d, k))
+        note_off = starts[k - 1] + last_off - first_on
         gaps.append(gap)
+        silences.append(silent)
         print(f"restart {k} heard at {starts[k] / 1000:.2f} s: {starts[k] - starts[k - 1]:.0f} ms after the "
-              f"previous start (the piece's length is {length:.0f} ms); last note ends at {notes_end / 1000:.2f} s, gap "
-              f"{gap:.0f} ms, quiet (below {quiet_db:.0f} dBFS) {silences_before[k - 1]:.0f} ms")
-    print(f"loop gap, end of the last note to the restart's first note: worst {max(gaps):.0f} ms "
-          f"over {len(gaps)} restart(s) (target <= 1500 ms)")
-    print(f"RESULT loop_gap_ms {max(gaps):.0f}\nRESULT loop_silence_ms {max(silences_before):.0f}\n"
-          f"RESULT mid_silence_ms {longest_mid:.0f}")
+              f"previous start ({plays[k] - plays[k - 1]:.0f} ms between the game's plays); last note-off "
+              f"{starts[k] - note_off:.0f} ms before it, its sound ends at {ends[k - 1] / 1000:.2f} s, gap "
+              f"{gap:.0f} ms, quiet (below {quiet_db:.0f} dBFS) {silent:.0f} ms")
+    print(f"loop gap, end of the last note's sound to the restart's first note: worst {max(gaps):.0f} ms "
+          f"over {len(gaps)} restart(s) (target <= 500 ms)")
+    print(f"RESULT loop_gap_ms {max(gaps):.0f}\nRESULT loop_silence_ms {max(silences):.0f}\n"
+          f"RESULT mid_silence_ms {longest_mid:.0f}\nRESULT dropouts {dropouts}")
     return 0
 
 

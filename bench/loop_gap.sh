@@ -3,8 +3,12 @@
 # driver writing the mixed output (raw S16 stereo at the mixer's rate) to a file, for
 # BENCH_LOOPS (2) times the piece's length + BENCH_EXTRA (6) seconds; bench/loop_gap.py then finds the silence
 # between the end of the last note and the restart, and any long silence inside the
-# piece. The disk driver keeps real-time pace by sleeping one buffer per write, so
-# the file's clock is checked against the wall clock and the drift printed.
+# piece. The disk driver's own pace, a sleep of whole milliseconds per buffer, runs a
+# few per cent slow at the game's 10 ms period; the music, timed by its own samples,
+# would slow down with it while the game restarts it by the wall clock, and cut the
+# piece's end short. So the start-up probe (the game's own RunProgram) paces the
+# driver by the wall clock instead, as a sound card's clock would, and the file's
+# clock is checked against the wall clock and the drift printed.
 # Usage: bench/loop_gap.sh [path/to/zentrova]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -14,16 +18,8 @@ PIECE=$GAME_DIR/bgm/bgm2.mid
 
 bench_start_x
 bench_env
-# The mixer's output: 44100 Hz stereo in buffers of 441 frames (audio/AudioFormat.h).
+# The mixer's output: 44100 Hz stereo (audio/AudioFormat.h).
 RATE=${BENCH_RATE:-44100}
-FRAMES=${BENCH_FRAMES:-441}
-# The disk driver sleeps this long per buffer (SDL_DISKAUDIODELAY, whole ms): the
-# buffer's own length, 10 ms. The mixing and the sleep's overshoot make its clock run
-# a little slow (printed below), and the game restarts the music by the wall clock,
-# so the recording shows the restart early by that drift over one piece: about 2 %
-# of 48 s. One millisecond less would run 10 % fast.
-export SDL_DISKAUDIODELAY=${BENCH_DISK_DELAY:-$(( 1000 * FRAMES / RATE ))}
-
 length_ms=$(python3 -c '
 import importlib.util, sys
 found = importlib.util.spec_from_file_location("lg", sys.argv[1])
@@ -35,18 +31,13 @@ record_s=$(( ${BENCH_LOOPS:-2} * (length_ms + 999) / 1000 + ${BENCH_EXTRA:-6} ))
 RAW=${BENCH_KEEP_RAW:-$BENCH_TMP/title.raw}
 echo "recording the title music for $record_s s into $RAW"
 
-# The start-up probe (the game's own RunProgram) when built, for its log of the
-# music commands on the wall clock; else the game itself.
 PROBE=$GAME_DIR/zentrova_bench_startup
+[[ -x $PROBE ]] || { echo "bench: no $PROBE (build the bench programs)" >&2; exit 2; }
 T0=$EPOCHREALTIME
-if [[ -x $PROBE ]]; then
-    env ZENTROVA_BENCH_T0="$T0" ZENTROVA_BENCH_STAY=1 ZENTROVA_BENCH_SEQ=1 SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$RAW" "$PROBE" >"$BENCH_TMP/seq.log" 2>&1 &
-    GAME_PID=$!
-    bench_track "$GAME_PID"
-else
-    bench_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$RAW"
-fi
+env ZENTROVA_BENCH_T0="$T0" ZENTROVA_BENCH_STAY=1 ZENTROVA_BENCH_SEQ=1 ZENTROVA_BENCH_PACE=1 \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE="$RAW" "$PROBE" >"$BENCH_TMP/seq.log" 2>&1 &
+GAME_PID=$!
+bench_track "$GAME_PID"
 sleep "$record_s"
 bytes=$(stat -c %s "$RAW")
 now=$EPOCHREALTIME
@@ -54,7 +45,6 @@ bench_stop "$GAME_PID"
 awk -v b="$bytes" -v a0="$T0" -v a1="$now" -v rate="$RATE" 'BEGIN {
     a = b / 4 / rate; s = a1 - a0
     printf "disk driver wrote %.2f s of audio in %.2f s of wall time since exec (%.2f %% of real time)\n", a, s, 100 * a / s }'
-if [[ -s $BENCH_TMP/seq.log ]]; then
-    echo "music plays the game sent (ms after exec, wall clock):" $(awk '$1 == "SEQ" && $3 == "play" { printf "%.0f ", $2 }' "$BENCH_TMP/seq.log")
-fi
-python3 "$BENCH_DIR/loop_gap.py" --rate "$RATE" "$PIECE" "$RAW"
+plays=$(awk '$1 == "SEQ" && $3 == "play" { printf "%s%.0f", n++ ? "," : "", $2 }' "$BENCH_TMP/seq.log")
+echo "music plays the game sent (ms after exec, wall clock): $plays"
+python3 "$BENCH_DIR/loop_gap.py" --rate "$RATE" --plays "$plays" "$PIECE" "$RAW"

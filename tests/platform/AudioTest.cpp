@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -504,6 +506,92 @@ TEST(DiskDeviceTest, AWaveIsReadOnceAndKept) {
     const std::size_t second = FirstSound(out, first + tone.size()) - 1;
     ASSERT_LT(second + tone.size(), out.size());
     for (std::size_t i = 0; i < tone.size(); ++i) ASSERT_EQ(out[second + i], tone[i]) << i;
+}
+
+// Where `pattern` next occurs in `samples` from `from` on, or samples.size().
+std::size_t Find(const std::vector<std::int16_t>& samples, const std::vector<std::int16_t>& pattern, std::size_t from) {
+    return static_cast<std::size_t>(std::search(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end(),
+                                                pattern.begin(), pattern.end()) -
+                                    samples.begin());
+}
+
+TEST(DiskDeviceTest, APiecePlayedAgainComesFromMemoryWithoutTheSynthesiser) {
+    DiskDevice device;
+    // One held note of 2 s, rendered whole in a few milliseconds, with a soundfont of
+    // its own that is gone before the piece is played again.
+    const std::string piece = device.TempFiles().Write("held.mid", platform_test::PieceOfQuarters(4));
+    const std::string soundFont = device.TempFiles().Missing("own.sf2");
+    std::filesystem::copy_file("/usr/share/sounds/sf2/TimGM6mb.sf2", soundFont);
+    {
+        SdlAudio audio([] { return std::uint64_t{0}; }, {soundFont});
+        std::string reply;
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        Sleep(500);
+        std::filesystem::remove(soundFont);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        Sleep(600);
+        audio.SendSequencerCommand(SequencerCommand::Close("midifile"), reply, 0);
+    }
+    const std::vector<std::int16_t> out = device.Left();
+    const std::size_t first = FirstSound(out);
+    ASSERT_GT(out.size(), first + 44100u);
+    // The same samples again: the first 100 ms of the piece, once more after the restart.
+    const std::vector<std::int16_t> opening(out.begin() + static_cast<std::ptrdiff_t>(first),
+                                            out.begin() + static_cast<std::ptrdiff_t>(first + 4410));
+    EXPECT_LT(Find(out, opening, first + 44100 / 4), out.size());
+}
+
+TEST(DiskDeviceTest, ANewPieceSoundsAfterTheSynthesiserWasFreedByAWholeOne) {
+    DiskDevice device;
+    const std::string first = device.TempFiles().Write("first.mid", platform_test::PieceOfQuarters(2));
+    const std::string second = device.TempFiles().Write("second.mid", platform_test::PieceOfQuarters(3));
+    {
+        SdlAudio audio;
+        std::string reply;
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(first, "first"), reply, 0), 0u);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(second, "second"), reply, 0), 0u);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("first", 0), reply, 0), 0u);
+        Sleep(300);  // rendered whole in a few milliseconds
+        audio.SendSequencerCommand(SequencerCommand::Stop("first"), reply, 0);
+        Sleep(500);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("second", 0), reply, 0), 0u);
+        Sleep(500);
+    }
+    const std::vector<std::int16_t> out = device.Left();
+    const std::size_t sound = FirstSound(out);
+    // The first piece's sound, then silence after its stop, then the second piece.
+    std::size_t silence = sound;
+    while (silence < out.size() && !std::all_of(out.begin() + static_cast<std::ptrdiff_t>(silence),
+                                                out.begin() + static_cast<std::ptrdiff_t>(std::min(out.size(), silence + 4410)),
+                                                [](std::int16_t s) { return s == 0; }))
+        silence += 441;
+    ASSERT_LT(silence + 4410, out.size());
+    const std::size_t next = FirstSound(out, silence);
+    ASSERT_LT(next + 44100 / 5, out.size());
+    EXPECT_GT(LargestStep(out, next, next + 44100 / 5), 100);
+}
+
+TEST(DiskDeviceTest, APieceTooLongToKeepPlaysOnWithoutAGap) {
+    DiskDevice device;
+    // One note held for 70 s: more than is kept in memory, so it is rendered as it
+    // plays, from the moment the part rendered first would have outgrown the memory.
+    const std::string piece = device.TempFiles().Write("long.mid", platform_test::PieceOfQuarters(140));
+    {
+        SdlAudio audio;
+        std::string reply;
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        Sleep(1500);
+    }
+    const std::vector<std::int16_t> out = device.Left();
+    const std::size_t first = FirstSound(out);
+    ASSERT_GT(out.size(), first + 44100u);
+    // The note decays smoothly once it has begun: no silence and no jump between blocks.
+    std::size_t zeros = 0, longest = 0;
+    for (std::size_t i = first + 441; i < out.size(); ++i) longest = std::max(longest, zeros = out[i] == 0 ? zeros + 1 : 0);
+    EXPECT_LT(longest, 20u);
+    EXPECT_LE(LargestStep(out, first + 4410, out.size()), 2 * LargestStep(out, first, first + 4410));
 }
 
 TEST(PlatformSoundTest, WavesThatAreNoRegularFilesAreNamedOnceAndNeverRead) {

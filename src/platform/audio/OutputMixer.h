@@ -37,6 +37,8 @@ public:
     // Fades out and drops every music frame written so far. The music writer must
     // not write meanwhile (the music thread's lock covers both).
     void StopMusic();
+    // True until the callback has dropped what was written before the last StopMusic.
+    bool MusicStopPending() const { return music_.ReadPosition() < musicStopAt_.load(std::memory_order_relaxed); }
     MusicRing& Music() { return music_; }
 
     // Device callback: fills `frames` stereo frames.

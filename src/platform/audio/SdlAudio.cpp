@@ -201,11 +201,10 @@ std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, st
                 const auto fromTick = piece.lengthMs <= 0.0 ? 0u
                                                             : static_cast<std::uint32_t>(command.fromMs * piece.lastTick /
                                                                                          piece.lengthMs);
+                // Without a soundfont the piece plays silently, as without a device; the
+                // soundfont has been named.
                 const audio::FluidMusic::Start start = music_->Play(piece.bytes, fromTick);
                 sounding_ = start == audio::FluidMusic::Start::Playing ? alias : std::string();
-                // A file the synthesiser will not take stays open but silent, as without
-                // a device. Without a soundfont the soundfont has been named instead.
-                if (start == audio::FluidMusic::Start::BadFile) ReportMissingFileOnce("music", piece.path);
             }
             piece.playing = true;
             piece.startedAtMs = clock_();
