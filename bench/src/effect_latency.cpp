@@ -53,12 +53,12 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 int WaveLengthMs(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) return 0;
+    if (SDL_LoadWAV(path.c_str(), &wave, &data, &length) == nullptr) return 0;
     SDL_FreeWAV(data);
-    return static_cast<int>(length * 1000ull / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels) / spec.freq);
+    return static_cast<int>(length * 1000ull / (SDL_AUDIO_BITSIZE(wave.format) / 8 * wave.channels) / wave.freq);
 }
 
 struct Play {

@@ -13,10 +13,10 @@ namespace {
 
 // 16-bit sound at the device rate, as the game's own are, is taken as it is: SDL's
 // converter goes through floating point and loses a bit on the way back.
-std::optional<Sound> AsItIs(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length) {
-    if (spec.format != AUDIO_S16SYS || spec.freq != kDeviceRate || (spec.channels != 1 && spec.channels != 2))
+std::optional<Sound> AsItIs(const SDL_AudioSpec& wave, const Uint8* data, Uint32 length) {
+    if (wave.format != AUDIO_S16SYS || wave.freq != kDeviceRate || (wave.channels != 1 && wave.channels != 2))
         return std::nullopt;
-    const std::size_t channels = spec.channels;
+    const std::size_t channels = wave.channels;
     const std::size_t frames = length / 2 / channels;
     Sound sound;
     sound.samples.resize(frames * kDeviceChannels);
@@ -28,9 +28,9 @@ std::optional<Sound> AsItIs(const SDL_AudioSpec& spec, const Uint8* data, Uint32
 }
 
 // Anything else SDL reads, through its converter.
-std::optional<Sound> Converted(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length) {
+std::optional<Sound> Converted(const SDL_AudioSpec& wave, const Uint8* data, Uint32 length) {
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kDeviceChannels,
+    if (SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, kDeviceChannels,
                           kDeviceRate) < 0)
         return std::nullopt;
     std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult));
@@ -50,17 +50,17 @@ std::optional<Sound> Converted(const SDL_AudioSpec& spec, const Uint8* data, Uin
 std::optional<Sound> DecodeWave(const std::string& bytes) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(source, 1, &spec, &data, &length) == nullptr) return std::nullopt;
+    if (SDL_LoadWAV_RW(source, 1, &wave, &data, &length) == nullptr) return std::nullopt;
 
     std::optional<Sound> sound;
-    const std::size_t frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    const double frames = frameBytes == 0 ? 0.0 : static_cast<double>(length / frameBytes) * kDeviceRate / spec.freq;
+    const std::size_t frameBytes = SDL_AUDIO_BITSIZE(wave.format) / 8 * wave.channels;
+    const double frames = frameBytes == 0 ? 0.0 : static_cast<double>(length / frameBytes) * kDeviceRate / wave.freq;
     if (frames <= static_cast<double>(kMaxSoundFrames)) {
-        sound = AsItIs(spec, data, length);
-        if (!sound) sound = Converted(spec, data, length);
+        sound = AsItIs(wave, data, length);
+        if (!sound) sound = Converted(wave, data, length);
     }
     SDL_FreeWAV(data);
     return sound;
