@@ -15,11 +15,22 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 cmake -S "$top" -B "$top/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_WERROR=ON
 cmake --build "$top/build-test" -j"$jobs"
-ctest --test-dir "$top/build-test" --output-on-failure -j"$jobs"
-
 cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZENTROVA_WERROR=ON \
   -DZENTROVA_SANITIZE=ON -DZENTROVA_REAL_PLATFORM=ON
 cmake --build "$top/build-sanitize" -j"$jobs"
-ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
 
+# The scripted session of the real window is four minutes of the game's own delays,
+# mostly waiting: it runs beside everything else, in an X server of its own.
+session_log="$top/build-sanitize/game_session.log"
+ctest --test-dir "$top/build-sanitize" --output-on-failure -R '^game_session$' >"$session_log" 2>&1 &
+session=$!
+trap 'kill "$session" 2>/dev/null || true' EXIT
+
+ctest --test-dir "$top/build-test" --output-on-failure -j"$jobs"
+ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs" -E '^game_session$'
 "$top/tests/package/install_smoke.sh"
+
+session_status=0
+wait "$session" || session_status=$?
+cat "$session_log"
+exit "$session_status"
