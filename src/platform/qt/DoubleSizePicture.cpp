@@ -1,16 +1,9 @@
 #include "platform/qt/DoubleSizePicture.h"
 
-#include <QByteArray>
-
-#include "platform/RegularFile.h"
+#include "platform/qt/ImageFile.h"
 #include "platform/qt/MissingFile.h"
 
 namespace platform {
-namespace {
-
-constexpr std::uintmax_t kMaxPictureBytes = 16u << 20;
-
-}  // namespace
 
 std::string DoubleSizePath(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -22,11 +15,8 @@ std::string DoubleSizePath(const std::string& path) {
 QImage LoadDoubleSizePicture(const std::string& path, QSize size) {
     const std::string doublePath = DoubleSizePath(path);
     FileProblem problem = FileProblem::None;
-    const auto bytes = ReadRegularFile(doublePath, kMaxPictureBytes, &problem);
+    const QImage picture = ReadImageFile(doublePath, kMaxPictureBytes, &problem);
     if (problem == FileProblem::Missing) return QImage();
-    const QImage picture =
-        bytes ? QImage::fromData(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())))
-              : QImage();
     if (picture.size() != size * 2) {
         ReportMissingFileOnce("picture", doublePath);
         return QImage();

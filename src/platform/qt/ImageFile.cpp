@@ -2,12 +2,10 @@
 
 #include <QByteArray>
 
-#include "platform/RegularFile.h"
-
 namespace platform {
 
-QImage ReadImageFile(const std::string& path, std::uintmax_t maxBytes) {
-    const auto bytes = ReadRegularFile(path, maxBytes);
+QImage ReadImageFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
+    const auto bytes = ReadRegularFile(path, maxBytes, problem);
     if (!bytes) return {};
     return QImage::fromData(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
 }

@@ -7,10 +7,17 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/RegularFile.h"
+
 namespace platform {
 
+// The largest picture file read: the game's own are at most 25 KB, and 1 MiB leaves
+// room for pictures at twice the size while refusing anything far from a picture.
+inline constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
+
 // The decoded picture, or a null image when the file is missing, not a regular file,
-// larger than maxBytes or not a picture Qt can read.
-QImage ReadImageFile(const std::string& path, std::uintmax_t maxBytes);
+// larger than maxBytes or not a picture Qt can read; *problem says which of the first
+// three it was (None for a file that is not a picture).
+QImage ReadImageFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem = nullptr);
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/qt/ImageSurfaces.h"
 
-#include <QByteArrayView>
 #include <QFontMetrics>
 #include <QPainter>
 

@@ -16,12 +16,9 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/qt/ImageFile.h"
 
 namespace platform {
-
-// The largest picture file read: the game's own are at most 25 KB, and 1 MiB leaves
-// room for pictures at twice the size while refusing anything far from a picture.
-inline constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
 
 // Colours arrive as 0x00BBGGRR; every conversion to Qt goes through here.
 QColor ToQColor(Colour colour);
