@@ -39,6 +39,10 @@ constexpr std::size_t kDeviceBlockFrames = 2 * kSynthBlockFrames;
 constexpr std::size_t kMaxKeptBlocks = 64 * kSynthRate / kSynthBlockFrames;
 constexpr std::size_t kStreamAheadBlocks = 2;
 
+void SaySoundFontUnusable(const std::string& path) {
+    std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", path.c_str());
+}
+
 // A soundfont FluidSynth cannot read is offered to libinstpatch too, which
 // complains in GLib's log; the game names the soundfont itself.
 bool LoadSoundFont(fluid_synth_t* synth, const std::string& path) {
@@ -70,7 +74,7 @@ const std::string* FluidMusic::FindSoundFont() const {
         const FileProblem problem = CheckRegularFile(path, kMaxSoundFontBytes);
         if (problem == FileProblem::None) return &path;
         if (problem != FileProblem::Missing) {
-            std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", path.c_str());
+            SaySoundFontUnusable(path);
             return nullptr;
         }
     }
@@ -119,7 +123,7 @@ FluidMusic::Start FluidMusic::Play(const std::string& bytes, std::uint32_t fromT
         // Opened here once to know that the soundfont is usable; the music thread
         // opens it again whenever a new piece needs it.
         if (soundFont_ != nullptr && !OpenSynth()) {
-            std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", soundFont_->c_str());
+            SaySoundFontUnusable(*soundFont_);
             soundFont_ = nullptr;
         }
         if (soundFont_ != nullptr) thread_ = std::thread(&FluidMusic::RenderLoop, this);
@@ -221,7 +225,7 @@ bool FluidMusic::RenderBlock(std::unique_lock<std::mutex>& guard) {
             if (opened) return true;  // the request may have changed meanwhile: look again
             // The soundfont has gone since it was first read: silence.
             if (!saidSoundFontGone_)
-                std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", soundFont_->c_str());
+                SaySoundFontUnusable(*soundFont_);
             saidSoundFontGone_ = true;
             playing_ = false;
             return false;
