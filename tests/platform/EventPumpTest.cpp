@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/qt/MissingFile.h"
-#include "platform/qt/QtPlatform.h"
+#include "platform/MissingFile.h"
 #include "platform/RecordingSink.h"
+#include "platform/qt/QtPlatform.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/MissingFile.h"
 #include "platform/RegularFile.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/FluidMusic.h"
@@ -16,7 +17,6 @@
 #include "platform/audio/MidiFileInfo.h"
 #include "platform/audio/OutputMixer.h"
 #include "platform/audio/WaveDecoder.h"
-#include "platform/qt/MissingFile.h"
 
 namespace platform {
 

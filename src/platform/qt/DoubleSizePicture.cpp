@@ -1,7 +1,7 @@
 #include "platform/qt/DoubleSizePicture.h"
 
+#include "platform/MissingFile.h"
 #include "platform/qt/ImageFile.h"
-#include "platform/qt/MissingFile.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/MissingFile.h"
 #include "platform/RegularFile.h"
-#include "platform/qt/MissingFile.h"
 
 namespace platform {
 

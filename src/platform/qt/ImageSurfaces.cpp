@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/MissingFile.h"
 #include "platform/WindowLayout.h"
 #include "platform/qt/DoubleSizePicture.h"
 #include "platform/qt/GameFont.h"
-#include "platform/qt/ImageFile.h"
 #include "platform/qt/GameText.h"
-#include "platform/qt/MissingFile.h"
+#include "platform/qt/ImageFile.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt/MissingFile.h"
+#include "platform/MissingFile.h"
 
 #include <cstdio>
 #include <mutex>
