@@ -22,10 +22,6 @@ constexpr int kMaxSurfaceSide = 8192;
 constexpr qreal kMinRatio = 0.25;
 constexpr qreal kMaxRatio = 8;
 
-QString ToQString(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QSize ClampedSize(int width, int height) {
     return QSize(std::clamp(width, 0, kMaxSurfaceSide), std::clamp(height, 0, kMaxSurfaceSide));
 }
@@ -50,6 +46,10 @@ std::vector<int> NearestPixels(int from, int to) {
 }
 
 }  // namespace
+
+QString ToQString(const std::u32string& text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QColor ToQColor(Colour colour) {
     return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),

@@ -20,8 +20,10 @@
 
 namespace platform {
 
-// Colours arrive as 0x00BBGGRR; every conversion to Qt goes through here.
+// Colours arrive as 0x00BBGGRR and texts as UTF-32; every conversion to Qt goes
+// through here.
 QColor ToQColor(Colour colour);
+QString ToQString(const std::u32string& text);
 
 class ImageSurfaces {
 public:

@@ -23,10 +23,6 @@
 namespace platform {
 namespace {
 
-QString ToQString(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QRect ToQRect(const layout::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
 
 constexpr std::uintmax_t kMaxIconBytes = 256 * 1024;  // the largest icon is 8 KB
