@@ -1,6 +1,7 @@
 #include "platform/audio/MidiFileInfo.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform::midi {
@@ -124,11 +125,17 @@ bool ParseTrack(Reader track, std::vector<TempoChange>& tempos, std::uint32_t& l
     return true;  // a track without its end-of-track event still plays to its last event
 }
 
-}  // namespace
+// The header chunk, with its division decoded once.
+struct Header {
+    std::uint32_t format = 0;
+    std::uint32_t tracks = 0;
+    // Ticks count SMPTE frames when set (seconds per tick), else quarter notes
+    // through the tempo map (ticksPerQuarter).
+    double smpteSecondsPerTick = 0.0;
+    std::uint32_t ticksPerQuarter = 0;
+};
 
-std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t size) {
-    if (data == nullptr) return std::nullopt;
-    Reader file(data, size);
+std::optional<Header> ReadHeader(Reader& file) {
     std::uint32_t headerLength, format, tracks, division;
     if (!file.Tag("MThd") || !file.BigEndian(4, headerLength) || headerLength < 6) return std::nullopt;
     if (!file.BigEndian(2, format) || !file.BigEndian(2, tracks) || !file.BigEndian(2, division)) return std::nullopt;
@@ -136,57 +143,83 @@ std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t si
     if (format > 2 || tracks == 0 || division == 0) return std::nullopt;
     if (format == 0 && tracks != 1) return std::nullopt;
 
-    // Seconds per tick: SMPTE time when the top bit is set, else tempo-relative.
-    double smpteSecondsPerTick = 0.0;
+    Header header{.format = format, .tracks = tracks};
     if (division & 0x8000u) {
         const int frames = 256 - static_cast<int>(division >> 8);
         const int ticksPerFrame = static_cast<int>(division & 0xFFu);
         if ((frames != 24 && frames != 25 && frames != 29 && frames != 30) || ticksPerFrame == 0) return std::nullopt;
         const double fps = frames == 29 ? 29.97 : frames;
-        smpteSecondsPerTick = 1.0 / (fps * ticksPerFrame);
+        header.smpteSecondsPerTick = 1.0 / (fps * ticksPerFrame);
+    } else {
+        header.ticksPerQuarter = division;
     }
+    return header;
+}
 
+// What the tracks say about time: every tempo change, and the last event's tick.
+struct TrackTimes {
     std::vector<TempoChange> tempos;
     std::uint32_t lastTick = 0;
+};
+
+// Reads chunks until `count` MTrk chunks have been parsed; unknown chunk types are
+// skipped, as the format allows.
+std::optional<TrackTimes> ReadTracks(Reader& file, std::uint32_t count) {
+    TrackTimes times;
     std::uint32_t found = 0;
-    while (found < tracks) {
+    while (found < count) {
         std::uint32_t length;
         const bool isTrack = file.Tag("MTrk");
         if (!isTrack && !file.Skip(4)) return std::nullopt;
         if (!file.BigEndian(4, length) || length > file.Left()) return std::nullopt;
         if (isTrack) {
             std::uint32_t trackLast = 0;
-            if (!ParseTrack(Reader(file.Here(), length), tempos, trackLast)) return std::nullopt;
-            lastTick = std::max(lastTick, trackLast);
+            if (!ParseTrack(Reader(file.Here(), length), times.tempos, trackLast)) return std::nullopt;
+            times.lastTick = std::max(times.lastTick, trackLast);
             ++found;
         }
-        file.Skip(length);  // unknown chunk types are skipped, as the format allows
+        file.Skip(length);
     }
+    return times;
+}
 
-    MidiFileInfo info;
-    info.format = static_cast<int>(format);
-    info.trackCount = static_cast<int>(tracks);
-    info.lastTick = lastTick;
-    if (division & 0x8000u) {
-        info.lengthMs = std::min(lastTick * smpteSecondsPerTick * 1000.0, kMaxPieceMs);
-        return info;
-    }
-
-    // Tempo changes from every track apply to the whole piece, in tick order.
+// Milliseconds from the start to `lastTick`. Tempo changes from every track apply
+// to the whole piece, in tick order.
+double TempoMapMs(std::vector<TempoChange> tempos, std::uint32_t lastTick, std::uint32_t ticksPerQuarter) {
     std::stable_sort(tempos.begin(), tempos.end(),
                      [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-    const double ticksPerQuarter = division;
+    const double perQuarter = ticksPerQuarter;
     double micros = 0.0;
     std::uint32_t tick = 0;
     std::uint32_t tempo = kDefaultTempo;
     for (const TempoChange& change : tempos) {
         if (change.tick >= lastTick) break;
-        micros += (change.tick - tick) * static_cast<double>(tempo) / ticksPerQuarter;
+        micros += (change.tick - tick) * static_cast<double>(tempo) / perQuarter;
         tick = change.tick;
         tempo = change.microsPerQuarter;
     }
-    micros += (lastTick - tick) * static_cast<double>(tempo) / ticksPerQuarter;
-    info.lengthMs = std::min(micros / 1000.0, kMaxPieceMs);
+    micros += (lastTick - tick) * static_cast<double>(tempo) / perQuarter;
+    return micros / 1000.0;
+}
+
+}  // namespace
+
+std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr) return std::nullopt;
+    Reader file(data, size);
+    const std::optional<Header> header = ReadHeader(file);
+    if (!header) return std::nullopt;
+    std::optional<TrackTimes> times = ReadTracks(file, header->tracks);
+    if (!times) return std::nullopt;
+
+    MidiFileInfo info;
+    info.format = static_cast<int>(header->format);
+    info.trackCount = static_cast<int>(header->tracks);
+    info.lastTick = times->lastTick;
+    const double lengthMs = header->smpteSecondsPerTick > 0.0
+                                ? times->lastTick * header->smpteSecondsPerTick * 1000.0
+                                : TempoMapMs(std::move(times->tempos), times->lastTick, header->ticksPerQuarter);
+    info.lengthMs = std::min(lengthMs, kMaxPieceMs);
     return info;
 }
 
