@@ -98,8 +98,9 @@ void RunStep(MusicRing& ring, Model& model, const Step& step) {
     EXPECT_EQ(ring.FreeFrames(), model.Free());
 }
 
-// The table's own counts, so that a model sharing the ring's mistake cannot pass.
-std::uint64_t Returned(const Model& before, const Step& step) {
+// What the model answers to a step. The table holds it against its own count, so that
+// a model sharing a mistake with the ring cannot pass.
+std::uint64_t ModelAnswer(const Model& before, const Step& step) {
     Model copy = before;
     switch (step.op) {
     case Op::kWrite: return copy.Write(step.amount);
@@ -150,7 +151,7 @@ TEST(MusicRingTest, StepsAgainstTheModel) {
         EXPECT_EQ(ring.FreeFrames(), c.holds);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
-            EXPECT_EQ(Returned(model, c.steps[i]), c.steps[i].expect) << "the table disagrees with the model";
+            EXPECT_EQ(ModelAnswer(model, c.steps[i]), c.steps[i].expect) << "the table disagrees with the model";
             RunStep(ring, model, c.steps[i]);
         }
     }
