@@ -27,7 +27,10 @@ struct SequencerCommand {
     std::string Text() const;
 };
 
-// Error code of a command sent to an alias that is not open.
-inline constexpr std::uint32_t kSequencerAliasNotOpen = 263;
+// The sequencer's error codes.
+inline constexpr std::uint32_t kSequencerAliasNotOpen = 263;  // a command to an alias that is not open
+inline constexpr std::uint32_t kSequencerFileNotFound = 275;  // open: no such file
+inline constexpr std::uint32_t kSequencerAliasInUse = 289;    // open: the alias is already open
+inline constexpr std::uint32_t kSequencerBadFile = 296;       // open: the file is not a piece it can play
 
 }  // namespace platform

@@ -20,11 +20,6 @@ class FluidMusic;
 class OutputMixer;
 }  // namespace audio
 
-// Sequencer error codes besides kSequencerAliasNotOpen.
-inline constexpr std::uint32_t kSequencerFileNotFound = 275;
-inline constexpr std::uint32_t kSequencerAliasInUse = 289;
-inline constexpr std::uint32_t kSequencerBadFile = 296;
-
 class SdlAudio {
 public:
     // Milliseconds from a monotonic clock; the tests pass their own.
