@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/WindowLayout.h"
 #include "platform/qt/ImageSurfaces.h"
 #include "support/Timeline.h"
 
 namespace fake {
 
 using platform::SequencerCommand;
+namespace layout = platform::layout;
 
 namespace {
 
@@ -46,9 +48,9 @@ std::u32string SurfaceRecord::TextOn(int x, int y) const {
 }
 
 FakePlatform::FakePlatform() : pixels_(std::make_unique<platform::ImageSurfaces>()) {
-    surfaces[static_cast<std::size_t>(Surface::Canvas)] = {464, 250, {}};
-    surfaces[static_cast<std::size_t>(Surface::PicBack)] = {40, 30, {}};
-    surfaces[static_cast<std::size_t>(Surface::Window)] = {480, 405, {}};
+    Mutable(Surface::Canvas) = {layout::kCanvas.width, layout::kCanvas.height, {}};
+    Mutable(Surface::PicBack) = {layout::kPicBack.width, layout::kPicBack.height, {}};
+    Mutable(Surface::Window) = {layout::kClientWidth, layout::kClientHeight, {}};
     shownWindow_ = window();
     shownImage_ = pixels_->Image(Surface::Window);
 }
@@ -84,13 +86,14 @@ std::uint64_t FakePlatform::Absolute(std::uint32_t tick) const {
 }
 
 SurfaceRecord FakePlatform::Shown() const {
-    SurfaceRecord shown{460, 250, {}};
+    using layout::kCanvas;
+    SurfaceRecord shown{layout::kCanvasUsedWidth, layout::kCanvasUsedHeight, {}};
     for (DrawOp op : shownWindow_.ops) {
-        if (!Inside(op.x1, op.y1, 8, 40, 8 + 460, 40 + 250)) continue;
-        op.x1 -= 8;
-        op.x2 -= 8;
-        op.y1 -= 40;
-        op.y2 -= 40;
+        if (!Inside(op.x1, op.y1, kCanvas.x, kCanvas.y, kCanvas.x + shown.width, kCanvas.y + shown.height)) continue;
+        op.x1 -= kCanvas.x;
+        op.x2 -= kCanvas.x;
+        op.y1 -= kCanvas.y;
+        op.y2 -= kCanvas.y;
         shown.ops.push_back(op);
     }
     return shown;
@@ -103,7 +106,7 @@ std::u32string FakePlatform::Label(platform::Label label) const {
 
 std::vector<int> FakePlatform::EnabledButtons() const {
     std::vector<int> enabled;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < layout::kButtonCount; ++i) {
         if (buttons[static_cast<std::size_t>(i)].visible && buttons[static_cast<std::size_t>(i)].enabled) {
             enabled.push_back(i);
         }
@@ -111,10 +114,12 @@ std::vector<int> FakePlatform::EnabledButtons() const {
     return enabled;
 }
 
+bool FakePlatform::Sounding(const Piece& piece) const {
+    return piece.playing && Now() - piece.startedAt < pieceLengthMs;
+}
+
 bool FakePlatform::MusicPlaying() const {
-    return std::any_of(pieces_.begin(), pieces_.end(), [&](const auto& entry) {
-        return entry.second.playing && Now() - entry.second.startedAt < pieceLengthMs;
-    });
+    return std::any_of(pieces_.begin(), pieces_.end(), [&](const auto& entry) { return Sounding(entry.second); });
 }
 
 void FakePlatform::SetButtonCaption(int index, const std::u32string& text) {
@@ -222,7 +227,7 @@ bool FakePlatform::LoadPicture(const std::string& path) {
     if (!Exists(path)) return false;
     const std::string folder = programFolder + "/";
     if (path.compare(0, folder.size(), folder) == 0) pixels_->LoadPicture(dataFolder + "/" + path.substr(folder.size()));
-    std::pair<int, int> size{460, 250};
+    std::pair<int, int> size{layout::kCanvasUsedWidth, layout::kCanvasUsedHeight};
     for (const auto& [ending, dimensions] : pictureSizes) {
         if (EndsWith(path, ending)) size = dimensions;
     }
@@ -351,10 +356,10 @@ std::uint32_t FakePlatform::SendSequencerCommand(const SequencerCommand& command
                                                  std::size_t replyLength) {
     sequencer.push_back({command.Text(), Now()});
     if (timeline && command.verb != SequencerCommand::Verb::StatusMode) timeline->Music(*this, command.Text());
-    constexpr std::uint32_t kCannotOpen = 275;
     const auto piece = pieces_.find(command.alias);
     if (command.verb == SequencerCommand::Verb::Open) {
-        if (piece != pieces_.end() || !Exists(command.path)) return kCannotOpen;
+        if (piece != pieces_.end()) return platform::kSequencerAliasInUse;
+        if (!Exists(command.path)) return platform::kSequencerFileNotFound;
         pieces_[command.alias] = Piece{command.path, false, 0};
         return 0;
     }
@@ -367,8 +372,7 @@ std::uint32_t FakePlatform::SendSequencerCommand(const SequencerCommand& command
         case SequencerCommand::Verb::Stop: piece->second.playing = false; break;
         case SequencerCommand::Verb::Close: pieces_.erase(piece); break;
         case SequencerCommand::Verb::StatusMode: {
-            const bool sounding = piece->second.playing && Now() - piece->second.startedAt < pieceLengthMs;
-            reply = std::string(sounding ? "playing" : stoppedReply).substr(0, replyLength);
+            reply = std::string(Sounding(piece->second) ? "playing" : stoppedReply).substr(0, replyLength);
             break;
         }
         case SequencerCommand::Verb::Open: break;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/WindowLayout.h"
 
 namespace platform {
 class ImageSurfaces;
@@ -111,7 +112,7 @@ public:
     std::function<void(const FakePlatform&)> onEveryWait;
     // Files that do not exist (by full path or by ending, e.g. "bgm/bgm1.mid").
     std::set<std::string> missingFiles;
-    // Picture sizes by file ending; others load as 460 x 250.
+    // Picture sizes by file ending; others load as the canvas's used area, 460 x 250.
     std::map<std::string, std::pair<int, int>> pictureSizes;
     std::uint64_t seed = 12345;
     std::string programFolder = "/opt/zentrova";
@@ -132,7 +133,7 @@ public:
     std::u32string caption;
     bool windowShown = false;
     std::map<platform::Label, std::u32string> labels;
-    std::array<ButtonRecord, 15> buttons{};
+    std::array<ButtonRecord, platform::layout::kButtonCount> buttons{};
     std::array<SurfaceRecord, 3> surfaces{};
     std::vector<WaveRecord> waves;
     std::vector<SequencerRecord> sequencer;
@@ -203,6 +204,8 @@ private:
     };
 
     bool Exists(const std::string& path) const;
+    // Started, not stopped, and not yet at its end.
+    bool Sounding(const Piece& piece) const;
     SurfaceRecord& Mutable(Surface s) { return surfaces[static_cast<std::size_t>(s)]; }
     void Cover(SurfaceRecord& record, int x1, int y1, int x2, int y2);
     // The virtual time of the next press, close or music tick, if any.
