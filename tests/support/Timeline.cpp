@@ -3,16 +3,14 @@
 #include <QHash>
 #include <QString>
 
-#include <cstdio>
-
+#include "platform/qt/ImageSurfaces.h"
 #include "support/FakePlatform.h"
+#include "support/TimelineFormat.h"
 
 namespace fake {
 namespace {
 
-std::string Utf8(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
-}
+std::string Utf8(const std::u32string& text) { return platform::ToQString(text).toStdString(); }
 
 // A path or command with the program's folder left out.
 std::string Relative(const FakePlatform& os, std::string text) {
@@ -27,20 +25,15 @@ std::size_t HashOf(const QImage& image) {
 
 }  // namespace
 
-std::string Timeline::ScreenFile(std::size_t n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "screen-%03zu.png", n);
-    return name;
-}
-
-void Timeline::Add(const FakePlatform& os, const std::string& what) {
-    char time[16];
-    std::snprintf(time, sizeof time, "%8u  ", os.Now());
-    lines_.push_back(time + what);
-}
+void Timeline::Add(std::uint32_t ms, const std::string& entry) { lines_.push_back(timeline_format::Line(ms, entry)); }
 
 void Timeline::Screen(const FakePlatform& os) {
-    const QImage& image = os.ShownImage();
+    Screen(os.Now(), os.ShownImage());
+    // A repaint also paints the widgets on top with what they hold now.
+    Widgets(os);
+}
+
+void Timeline::Screen(std::uint32_t ms, const QImage& image) {
     const std::size_t hash = HashOf(image);
     long long number = -1;
     for (auto [it, end] = screensByHash_.equal_range(hash); it != end; ++it) {
@@ -52,17 +45,15 @@ void Timeline::Screen(const FakePlatform& os) {
         screensByHash_.emplace(hash, screens_.size() - 1);
     }
     // A repaint of the same picture changes nothing the player sees.
-    if (number != lastScreen_) Add(os, "screen " + ScreenFile(static_cast<std::size_t>(number)));
+    if (number != lastScreen_) Add(ms, timeline_format::ScreenEntry(static_cast<std::size_t>(number)));
     lastScreen_ = number;
-    // A repaint also paints the widgets on top with what they hold now.
-    Widgets(os);
 }
 
 void Timeline::Widgets(const FakePlatform& os) {
     using platform::Label;
     const std::string labels = "labels [" + Utf8(os.Label(Label::Title)) + "] [" + Utf8(os.Label(Label::TimerLeft)) +
                                "|" + Utf8(os.Label(Label::Timer)) + "|" + Utf8(os.Label(Label::TimerRight)) + "]";
-    if (labels != lastLabels_) Add(os, labels);
+    if (labels != lastLabels_) Add(os.Now(), labels);
     lastLabels_ = labels;
 
     std::string buttons = "buttons";
@@ -71,18 +62,20 @@ void Timeline::Widgets(const FakePlatform& os) {
         if (!button.visible) continue;
         buttons += " " + std::to_string(i) + ":" + Utf8(button.caption) + (button.enabled ? "" : "(grey)");
     }
-    if (buttons != lastButtons_) Add(os, buttons);
+    if (buttons != lastButtons_) Add(os.Now(), buttons);
     lastButtons_ = buttons;
 }
 
 void Timeline::Sound(const FakePlatform& os, const std::string& path, int mode) {
-    Add(os, "sound " + Relative(os, path) + (mode == 0 ? " loop" : mode > 0 ? " once" : " once-and-wait"));
+    Add(os.Now(), "sound " + Relative(os, path) + (mode == 0 ? " loop" : mode > 0 ? " once" : " once-and-wait"));
 }
 
-void Timeline::Music(const FakePlatform& os, const std::string& command) { Add(os, "music " + Relative(os, command)); }
+void Timeline::Music(const FakePlatform& os, const std::string& command) {
+    Add(os.Now(), "music " + Relative(os, command));
+}
 
 void Timeline::Question(const FakePlatform& os, const std::u32string& text, bool yes) {
-    Add(os, "question " + Utf8(text) + (yes ? " -> yes" : " -> no"));
+    Add(os.Now(), "question " + Utf8(text) + (yes ? " -> yes" : " -> no"));
 }
 
 }  // namespace fake

@@ -1,7 +1,8 @@
 // What the player sees and hears, in order, each with its virtual time: every new
 // picture of the window at a repaint, the label and button changes that reach the
 // screen, sounds, music commands and the exit question. Pictures are numbered by
-// content, so a screen that comes back keeps its number.
+// content, so a screen that comes back keeps its number. The lines read as
+// TimelineFormat.h says.
 #pragma once
 
 #include <QImage>
@@ -23,14 +24,14 @@ public:
     void Music(const FakePlatform& os, const std::string& command);
     void Question(const FakePlatform& os, const std::u32string& text, bool yes);
 
+    // The same records without a platform: a picture shown at `ms`, and any other entry.
+    void Screen(std::uint32_t ms, const QImage& image);
+    void Add(std::uint32_t ms, const std::string& entry);
+
     const std::vector<std::string>& Lines() const { return lines_; }
     const std::vector<QImage>& Screens() const { return screens_; }
-    // The file name of screen number n ("screen-007.png").
-    static std::string ScreenFile(std::size_t n);
 
 private:
-    void Add(const FakePlatform& os, const std::string& what);
-
     std::vector<std::string> lines_;
     std::vector<QImage> screens_;
     std::multimap<std::size_t, std::size_t> screensByHash_;
