@@ -135,6 +135,16 @@ struct Difference {
     std::string firstLine;  // "{reference}" stands for the reference folder
 };
 
+// The run and the reference both end on a screen line naming `file`, which the
+// reference holds; only a name that Timeline gives stands for one of the run's pictures.
+std::function<void(Reference&, Timeline&)> BothEndOnAScreenLine(const std::string& file) {
+    return [file](Reference& r, Timeline& t) {
+        t.Add(1000, "screen " + file);
+        r.lines->push_back("    1000  screen " + file);
+        r.files[file] = Png(Green());
+    };
+}
+
 TEST_F(TimelineReferenceTest, ARunThatDiffersIsToldByItsFirstDifference) {
     ASSERT_TRUE(folder.isValid());
     const std::vector<Difference> differences = {
@@ -172,19 +182,9 @@ TEST_F(TimelineReferenceTest, ARunThatDiffersIsToldByItsFirstDifference) {
          R"m(entry 7 of timeline.txt: expected "    1000  music close midifile", got "(end of the run)")m"},
         {"a longer run", [](Reference&, Timeline& t) { t.Add(1000, "music close midifile"); },
          R"m(entry 7 of timeline.txt: expected "(end of the reference)", got "    1000  music close midifile")m"},
-        {"a screen line naming a picture the run does not have",
-         [](Reference& r, Timeline& t) {
-             t.Add(1000, "screen screen-002.png");
-             r.lines->push_back("    1000  screen screen-002.png");
-             r.files["screen-002.png"] = Png(Red());
-         },
+        {"a screen line naming a picture the run does not have", BothEndOnAScreenLine("screen-002.png"),
          R"(entry 7 of timeline.txt: "    1000  screen screen-002.png": names no picture of this run)"},
-        {"a screen line in a spelling of its own",
-         [](Reference& r, Timeline& t) {
-             t.Add(1000, "screen screen-1.png");
-             r.lines->push_back("    1000  screen screen-1.png");
-             r.files["screen-1.png"] = Png(Green());
-         },
+        {"a screen line in a spelling of its own", BothEndOnAScreenLine("screen-1.png"),
          R"(entry 7 of timeline.txt: "    1000  screen screen-1.png": names no picture of this run)"},
     };
     const Reference originalKept = kept;
