@@ -112,7 +112,7 @@ public:
     std::function<void(const FakePlatform&)> onEveryWait;
     // Files that do not exist (by full path or by ending, e.g. "bgm/bgm1.mid").
     std::set<std::string> missingFiles;
-    // Picture sizes by file ending; others load as the canvas's used area, 460 x 250.
+    // Picture sizes by file ending; others load as large as the canvas's used area.
     std::map<std::string, std::pair<int, int>> pictureSizes;
     std::uint64_t seed = 12345;
     std::string programFolder = "/opt/zentrova";
