@@ -80,6 +80,8 @@ protected:
         kept.files = {{"screen-000.png", Png(Red())}, {"screen-001.png", Png(Green())}};
     }
 
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
     QString ReferenceFolder() const { return folder.filePath(QStringLiteral("reference")); }
     QString FailedFolder() const { return folder.filePath(QStringLiteral("failed")); }
     fake::TimelineFolders Folders() const {
@@ -119,7 +121,6 @@ protected:
 };
 
 TEST_F(TimelineReferenceTest, RunsThatMatchTheirReferencePass) {
-    ASSERT_TRUE(folder.isValid());
     EXPECT_EQ(Compare(), std::nullopt);
     EXPECT_FALSE(QDir(FailedFolder()).exists());
 
@@ -146,7 +147,6 @@ std::function<void(Reference&, Timeline&)> BothEndOnAScreenLine(const std::strin
 }
 
 TEST_F(TimelineReferenceTest, ARunThatDiffersIsToldByItsFirstDifference) {
-    ASSERT_TRUE(folder.isValid());
     const std::vector<Difference> differences = {
         {"a changed line", [](Reference& r, Timeline&) { r.lines->at(2) = "     120  sound wav/wave04.wav loop"; },
          R"(entry 3 of timeline.txt: expected "     120  sound wav/wave04.wav loop", )"
@@ -204,7 +204,6 @@ TEST_F(TimelineReferenceTest, ARunThatDiffersIsToldByItsFirstDifference) {
 }
 
 TEST_F(TimelineReferenceTest, AFailureLeavesTheRunsFilesAndADiffOfADifferingPicture) {
-    ASSERT_TRUE(folder.isValid());
     const std::string failed = FailedFolder().toStdString();
     kept.files["screen-001.png"] = Png(WithPixel(Green(), 3, 2, qRgb(0, 0, 255)));
     const auto differing = Compare();
@@ -236,7 +235,6 @@ TEST_F(TimelineReferenceTest, AFailureLeavesTheRunsFilesAndADiffOfADifferingPict
 }
 
 TEST_F(TimelineReferenceTest, RenewingWritesWhatTheRunThenMatches) {
-    ASSERT_TRUE(folder.isValid());
     // An older reference: screen 0 unchanged (its bytes stay), screen 1 changed, and
     // a screen 2 that this run no longer shows.
     const QByteArray unchanged = Png(Red());
