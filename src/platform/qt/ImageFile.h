@@ -16,8 +16,9 @@ namespace platform {
 inline constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
 
 // The decoded picture, or a null image when the file is missing, not a regular file,
-// larger than maxBytes or not a picture Qt can read; *problem says which of the first
-// three it was (None for a file that is not a picture).
+// larger than maxBytes, not a GIF or PNG within kMaxPictureSide on each side, or not
+// a picture Qt can read; *problem says which of the first three it was (None for a
+// file that is not a picture).
 QImage ReadImageFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem = nullptr);
 
 }  // namespace platform
