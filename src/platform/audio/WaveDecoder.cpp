@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +12,29 @@
 namespace platform::audio {
 
 namespace {
+
+std::uint32_t Little32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// SDL allocates what a chunk claims before it reads a byte of it, so a 4 KB file
+// whose data chunk claims 4 GiB would take 4 GiB. Walk the chunks first: the RIFF
+// header and every chunk up to the end of the file must fit in the file (only the
+// pad byte after an odd-sized last chunk may be missing).
+bool ChunksFitInFile(const std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return false;
+    if (Little32(bytes, 4) > bytes.size() - 8) return false;
+    std::size_t at = 12;
+    while (bytes.size() - at >= 8) {
+        const std::uint32_t length = Little32(bytes, at + 4);
+        if (length > bytes.size() - at - 8) return false;
+        at += 8 + std::size_t{length};
+        at = std::min(bytes.size(), at + length % 2);
+    }
+    return true;
+}
 
 // 16-bit sound at the device rate, as the game's own are, is taken as it is: SDL's
 // converter goes through floating point and loses a bit on the way back.
@@ -41,6 +66,8 @@ std::optional<Sound> Converted(const SDL_AudioSpec& wave, const Uint8* data, Uin
     Sound sound;
     sound.samples.resize(static_cast<std::size_t>(convert.len_cvt) / sizeof(std::int16_t) / kDeviceChannels *
                          kDeviceChannels);
+    // A chunk of a byte or two converts to no whole frame at all.
+    if (sound.samples.empty()) return std::nullopt;
     std::memcpy(sound.samples.data(), work.data(), sound.samples.size() * sizeof(std::int16_t));
     return sound;
 }
@@ -48,6 +75,7 @@ std::optional<Sound> Converted(const SDL_AudioSpec& wave, const Uint8* data, Uin
 }  // namespace
 
 std::optional<Sound> DecodeWave(const std::string& bytes) {
+    if (!ChunksFitInFile(bytes)) return std::nullopt;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return std::nullopt;
     SDL_AudioSpec wave{};
@@ -57,11 +85,15 @@ std::optional<Sound> DecodeWave(const std::string& bytes) {
 
     std::optional<Sound> sound;
     const std::size_t frameBytes = SDL_AUDIO_BITSIZE(wave.format) / 8 * wave.channels;
-    const double frames = frameBytes == 0 ? 0.0 : static_cast<double>(length / frameBytes) * kDeviceRate / wave.freq;
-    if (frames <= static_cast<double>(kMaxSoundFrames)) {
+    const std::size_t fileFrames = frameBytes == 0 ? 0 : length / frameBytes;
+    // A sound with no whole frame is as unreadable as no sound at all.
+    const bool fitsCap = fileFrames > 0 && wave.freq > 0 &&
+                         static_cast<double>(fileFrames) * kDeviceRate / wave.freq <= static_cast<double>(kMaxSoundFrames);
+    if (fitsCap) {
         sound = AsItIs(wave, data, length);
         if (!sound) sound = Converted(wave, data, length);
     }
+    if (sound && sound->samples.empty()) sound.reset();
     SDL_FreeWAV(data);
     return sound;
 }

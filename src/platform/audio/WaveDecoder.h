@@ -14,7 +14,8 @@ namespace platform::audio {
 // claims a tiny sample rate must not expand into gigabytes.
 inline constexpr std::size_t kMaxSoundFrames = 30 * 44100;
 
-// Nothing when the bytes are no WAV SDL can read, or the sound is longer than the cap.
+// Nothing when the bytes are no WAV SDL can read, a chunk claims more bytes than
+// there are, the sound has no frame at all or is longer than the cap.
 std::optional<Sound> DecodeWave(const std::string& bytes);
 
 }  // namespace platform::audio
