@@ -3,13 +3,20 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QRawFont>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "FileFixtures.h"
 #include "platform/qt/GameFont.h"
@@ -55,19 +62,24 @@ TEST(GameFontTest, EverySymbolIsInTheFaceItself) {
     }
 }
 
+// IPAGothic when fontconfig lists its file, else Noto Sans Mono CJK JP when installed
+// (its file is not even looked at), without a word.
 TEST(GameFontTest, InstalledFacesComeFirstWithoutAWord) {
+    FileFixtures files;
     const struct {
         QStringList installed;
+        std::string file;
+        bool listed;
         const char* family;
     } cases[] = {
-        {{"DejaVu Sans", "IPAGothic", "Noto Sans Mono CJK JP"}, "IPAGothic"},
-        {{"Noto Sans Mono CJK JP", "DejaVu Sans"}, "Noto Sans Mono CJK JP"},
+        {{"DejaVu Sans", "IPAGothic", "Noto Sans Mono CJK JP"}, platform::kIpaGothicFile, true, "IPAGothic"},
+        {{"Noto Sans Mono CJK JP", "DejaVu Sans"}, files.Path("no-such-font.ttf"), false, "Noto Sans Mono CJK JP"},
+        {{"Noto Sans Mono CJK JP"}, files.Fifo("pipe.ttf"), false, "Noto Sans Mono CJK JP"},
     };
-    FileFixtures files;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(platform::FindGameFontFamily(c.installed, files.Path("no-such-font.ttf")), QLatin1String(c.family));
+        EXPECT_EQ(platform::FindGameFontFamily(c.installed, c.file, c.listed), QLatin1String(c.family));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
@@ -87,13 +99,13 @@ TEST(GameFontTest, TheFontFileIsTakenWhenNoFaceIsInstalled) {
          {std::string(platform::kIpaGothicFile), PaddedIpaGothic(files, "full.ttf", platform::kMaxFontFileBytes)}) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, path), QStringLiteral("IPAGothic"));
+        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, path, false), QStringLiteral("IPAGothic"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 
-// With no Japanese face installed and no usable font file, one line says what is
-// wrong and the lookup still names IPAGothic, so the game goes on.
+// With no usable font file, listed by fontconfig or not, one line says what is wrong
+// and the lookup still names IPAGothic, so the game goes on.
 TEST(GameFontTest, NoUsableFontSaysWhyInOneLine) {
     FileFixtures files;
     const char garbage[] = "not a font at all";
@@ -101,9 +113,14 @@ TEST(GameFontTest, NoUsableFontSaysWhyInOneLine) {
         const char* name;
         std::string path;
         std::string said;  // what the one line must contain
+        bool listed = false;
     } cases[] = {
         {"missing", files.Path("ipag.ttf"),
          "the Japanese font IPAGothic is not installed (Debian package fonts-ipafont-gothic)"},
+        {"listed but vanished", files.Path("vanished.ttf"), "cannot read font file: ", true},
+        {"listed but a FIFO", files.Fifo("listed-pipe.ttf"), "cannot read font file: ", true},
+        {"listed but garbage", files.Write("listed-garbage.ttf", garbage, sizeof garbage), "cannot read font file: ",
+         true},
         {"garbage", files.Write("garbage.ttf", garbage, sizeof garbage), "cannot read font file: "},
         {"a folder", files.Folder(), "cannot read font file: "},
         {"a FIFO with no writer", files.Fifo("pipe.ttf"), "cannot read font file: "},
@@ -114,7 +131,7 @@ TEST(GameFontTest, NoUsableFontSaysWhyInOneLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, c.path), QStringLiteral("IPAGothic"));
+        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans", "IPAGothic"}, c.path, c.listed), QStringLiteral("IPAGothic"));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("zentrova: " + c.said), std::string::npos) << said;
@@ -122,6 +139,39 @@ TEST(GameFontTest, NoUsableFontSaysWhyInOneLine) {
             EXPECT_NE(said.find(c.path), std::string::npos) << said;
         }
     }
+}
+
+// The face is drawn from the bytes read at the lookup: once loaded, its file may turn
+// into a FIFO with no writer, and a paint at a size never drawn before (which makes
+// Qt set up the face anew) still ends. Painting a QImage is allowed off the GUI
+// thread, so the paint runs on one of its own and a blocked one is let go by
+// opening the FIFO for writing, which ends its reader's wait.
+TEST(GameFontTest, APaintNeverOpensTheFontFileAgain) {
+    FileFixtures files;
+    const std::string copy = PaddedIpaGothic(files, "ipag.ttf", QFile(QLatin1String(platform::kIpaGothicFile)).size());
+    ASSERT_EQ(platform::FindGameFontFamily({"IPAGothic"}, copy, true), QStringLiteral("IPAGothic"));
+    ASSERT_EQ(::unlink(copy.c_str()), 0);
+    files.Fifo("ipag.ttf");
+
+    std::atomic<bool> painted{false};
+    std::thread paint([&] {
+        QImage image(200, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (int px : {37, 41}) {
+            painter.setFont(platform::GameFont(px, px == 41));
+            painter.drawText(2, 50, QStringLiteral("脳力あ○"));
+        }
+        painted = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!painted && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(painted) << "the paint is waiting on the font file";
+    if (!painted) {
+        const int writer = ::open(copy.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    }
+    paint.join();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/qt/GameFont.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QFontDatabase>
+
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,26 +13,71 @@
 
 namespace platform {
 
+namespace {
+
+// The file fontconfig lists for the family, or nothing. Reads fontconfig's cache only.
+std::string ListedFontFile(const char* family) {
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+    std::string file;
+    FcChar8* found = nullptr;
+    if (fonts != nullptr && fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &found) == FcResultMatch)
+        file = reinterpret_cast<const char*>(found);
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (objects != nullptr) FcObjectSetDestroy(objects);
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    return file;
+}
+
+// A fontconfig set-up like the current one that rejects `file`, made current before Qt
+// reads its list of faces: Qt would open a listed file by its path at the first paint
+// that needs it, and block there for ever on a FIFO.
+void ForgetFontFile(const std::string& file) {
+    FcConfig* config = FcInitLoadConfig();
+    if (config == nullptr) return;
+    std::string glob;  // the path as XML text; a '*' or '?' in it only rejects more
+    for (const char c : file) {
+        if (c == '&') glob += "&amp;";
+        else if (c == '<') glob += "&lt;";
+        else if (c == '>') glob += "&gt;";
+        else glob += c;
+    }
+    const std::string xml = "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont><glob>" + glob +
+                            "</glob></rejectfont></selectfont></fontconfig>";
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) &&
+        FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config);
+    FcConfigDestroy(config);  // the current set-up keeps its own reference
+}
+
+}  // namespace
+
 QString GameFontFamily() {
-    static const QString family = FindGameFontFamily(QFontDatabase::families(), kIpaGothicFile);
+    static const QString family = [] {
+        const std::string listed = ListedFontFile("IPAGothic");
+        if (!listed.empty() && CheckRegularFile(listed, kMaxFontFileBytes) != FileProblem::None) ForgetFontFile(listed);
+        return FindGameFontFamily(QFontDatabase::families(), listed.empty() ? kIpaGothicFile : listed, !listed.empty());
+    }();
     return family;
 }
 
-QString FindGameFontFamily(const QStringList& installed, const std::string& fontFile) {
-    for (const char* wanted : {"IPAGothic", "Noto Sans Mono CJK JP"}) {
-        if (installed.contains(QLatin1String(wanted))) return QString::fromLatin1(wanted);
-    }
+QString FindGameFontFamily(const QStringList& installed, const std::string& fontFile, bool listed) {
     const QString fallback = QStringLiteral("IPAGothic");
-    const FileProblem problem = CheckRegularFile(fontFile, kMaxFontFileBytes);
-    if (problem == FileProblem::Missing) {
+    const QString noto = QStringLiteral("Noto Sans Mono CJK JP");
+    if (!listed && installed.contains(noto)) return noto;
+    FileProblem problem = FileProblem::None;
+    // Only a regular file of a sane size reaches Qt, which would block on a FIFO.
+    const auto bytes = ReadRegularFile(fontFile, kMaxFontFileBytes, &problem);
+    if (!bytes && problem == FileProblem::Missing && !listed) {
         std::fprintf(stderr,
                      "zentrova: the Japanese font IPAGothic is not installed (Debian package "
                      "fonts-ipafont-gothic); texts show as empty boxes\n");
         return fallback;
     }
-    // Only a regular file of a sane size reaches Qt, which would block on a FIFO.
-    const QString file = QFile::decodeName(fontFile.c_str());
-    const int id = problem == FileProblem::None ? QFontDatabase::addApplicationFont(file) : -1;
+    const int id =
+        bytes ? QFontDatabase::addApplicationFontFromData(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())))
+              : -1;
     const QStringList loaded = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (loaded.isEmpty()) {
         ReportMissingFileOnce("font", fontFile);

@@ -11,20 +11,26 @@
 
 namespace platform {
 
-// IPAGothic's own file, added by hand when fontconfig does not list the face.
+// IPAGothic's own file, read when fontconfig does not list the face.
 inline constexpr char kIpaGothicFile[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 // It is 6.2 MB; a font file over 16 MiB is not the one the game looks for.
 inline constexpr std::uintmax_t kMaxFontFileBytes = 16 * 1024 * 1024;
 
-// "IPAGothic" when installed, else "Noto Sans Mono CJK JP", else IPAGothic loaded
-// straight from its file. Looked up once per run.
+// The family the game draws with, looked up once per run, before anything else asks
+// Qt for a font. IPAGothic comes from the bytes of its file, read once through the
+// regular-file reader: Qt then draws from memory and no paint ever opens the file
+// again, whatever is put in its place. When the file fontconfig lists cannot be read
+// (a FIFO, a vanished file), fontconfig is told to forget it first, so that no
+// paint waits on it either.
 QString GameFontFamily();
 
-// The lookup behind GameFontFamily, given the installed families and the file to fall
-// back on. Without any of them it prints one line (the face looked for and its
-// Debian package, or the font file that could not be read) and names IPAGothic, so
-// that the game goes on with whatever face Qt substitutes.
-QString FindGameFontFamily(const QStringList& installed, const std::string& fontFile);
+// The lookup behind GameFontFamily, given the installed families, IPAGothic's file
+// and whether fontconfig lists that file. A listed file is IPAGothic; else "Noto Sans
+// Mono CJK JP" when installed, else the file itself. When none of these can be had it
+// prints one line (the face looked for and its Debian package, or the font file
+// that could not be read) and names IPAGothic, so that the game goes on with
+// whatever face Qt substitutes.
+QString FindGameFontFamily(const QStringList& installed, const std::string& fontFile, bool listed);
 
 // Always by pixel size, so the layout does not move with the screen's DPI.
 QFont GameFont(int pixelSize, bool bold = false, bool italic = false);
