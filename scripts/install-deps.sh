@@ -8,6 +8,7 @@ packages=(
   libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libgif-dev fonts-ipafont-gothic
   googletest libgtest-dev
+  clang libclang-rt-14-dev
   xvfb xauth openbox wmctrl xdotool imagemagick x11-utils sox
 )
 

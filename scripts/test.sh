@@ -29,6 +29,7 @@ trap 'kill "$session" 2>/dev/null || true' EXIT
 ctest --test-dir "$top/build-test" --output-on-failure -j"$jobs"
 ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs" -E '^game_session$'
 "$top/scripts/test-tsan.sh"
+"$top/scripts/test-fuzz.sh"
 "$top/tests/package/install_smoke.sh"
 
 session_status=0

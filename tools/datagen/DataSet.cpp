@@ -12,7 +12,9 @@
 #include "GifWriter.h"
 #include "Music.h"
 #include "Pictures.h"
+#include "SoundFontFile.h"
 #include "Sounds.h"
+#include "WaveFile.h"
 
 namespace datagen {
 namespace {
@@ -32,9 +34,9 @@ Bytes ReadFile(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::set<std::string> FilesUnder(const fs::path& root) {
+std::set<std::string> FilesUnder(const fs::path& root, const std::vector<std::string>& folders) {
     std::set<std::string> files;
-    for (const char* folder : kDataFolders) {
+    for (const std::string& folder : folders) {
         if (!fs::is_directory(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder))
             if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());
@@ -71,15 +73,30 @@ void WriteDataSet(const DataSet& data, const fs::path& root) {
     }
 }
 
-std::vector<std::string> DifferingFiles(const fs::path& made, const fs::path& root) {
-    const std::set<std::string> expected = FilesUnder(made);
-    const std::set<std::string> present = FilesUnder(root);
+std::vector<std::string> DifferingFiles(const fs::path& made, const fs::path& root,
+                                        const std::vector<std::string>& folders) {
+    const std::set<std::string> expected = FilesUnder(made, folders);
+    const std::set<std::string> present = FilesUnder(root, folders);
     std::set<std::string> differing;
     for (const std::string& name : expected)
         if (!present.count(name) || ReadFile(made / name) != ReadFile(root / name)) differing.insert(name);
     for (const std::string& name : present)
         if (!expected.count(name)) differing.insert(name);
     return {differing.begin(), differing.end()};
+}
+
+DataSet MakeFuzzCorpus(const DataSet& data) {
+    DataSet corpus;
+    corpus["wave/wave04.wav"] = data.at("wav/wave04.wav");
+    // Stereo at half the device rate, which goes through the converter.
+    wave::Pcm stereo{.sampleRate = 22050, .channels = 2};
+    for (int i = 0; i < 64; ++i) stereo.samples.push_back(static_cast<std::int16_t>((i % 16 - 8) * 1000));
+    corpus["wave/stereo22k.wav"] = wave::Encode(stereo);
+    for (const char* piece : {"bgm1.mid", "bgm2.mid"}) corpus[std::string("midi/") + piece] = data.at(std::string("bgm/") + piece);
+    corpus["picture_header/frame.gif"] = data.at("pic/frame.gif");
+    corpus["picture_header/zentrova-16.png"] = data.at("icon/zentrova-16.png");
+    corpus["soundfont/tiny.sf2"] = TinySoundFont();
+    return corpus;
 }
 
 std::vector<Picture> AllPictures() { return {TitlePicture(), ResultPicture(), FramePicture()}; }

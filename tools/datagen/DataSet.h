@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +24,15 @@ DataSet MakeDataSet();
 void WriteDataSet(const DataSet& data, const std::filesystem::path& root);
 
 // The paths (under root) of files that are missing, differ, or are not made by
-// the tool, in the four data folders.
-std::vector<std::string> DifferingFiles(const std::filesystem::path& made, const std::filesystem::path& root);
+// the tool, in the given folders (the four data folders unless told).
+std::vector<std::string> DifferingFiles(const std::filesystem::path& made, const std::filesystem::path& root,
+                                        const std::vector<std::string>& folders = {std::begin(kDataFolders),
+                                                                                   std::end(kDataFolders)});
+
+// The seeds the fuzzers start from, one folder per fuzzer (fuzz/corpus/<name>): a few
+// of the game's smallest files and some tiny ones of other shapes, taken from data
+// (the data set).
+DataSet MakeFuzzCorpus(const DataSet& data);
+inline const std::vector<std::string> kFuzzCorpusFolders = {"wave", "midi", "picture_header", "soundfont"};
 
 }  // namespace datagen

@@ -1,6 +1,8 @@
-// zentrova_datagen OUTDIR         writes OUTDIR/pic, bgm, wav and icon
-// zentrova_datagen --check DATADIR makes everything afresh in a temporary folder
-//                                  and names each file of DATADIR that differs
+// zentrova_datagen OUTDIR                   writes OUTDIR/pic, bgm, wav and icon
+// zentrova_datagen --check DATADIR           makes everything afresh in a temporary
+//                                            folder and names each file of DATADIR that differs
+// zentrova_datagen --fuzz-corpus DIR         writes the fuzzers' seeds, DIR/<fuzzer>/
+// zentrova_datagen --check-fuzz-corpus DIR   the same comparison for those seeds
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -15,22 +17,31 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: zentrova_datagen OUTDIR\n"
-                 "       zentrova_datagen --check DATADIR\n";
+                 "       zentrova_datagen --check DATADIR\n"
+                 "       zentrova_datagen --fuzz-corpus DIR\n"
+                 "       zentrova_datagen --check-fuzz-corpus DIR\n";
     return 2;
 }
 
-int Check(const std::string& dataDir) {
+datagen::DataSet Made(bool corpus) {
+    const datagen::DataSet data = datagen::MakeDataSet();
+    return corpus ? datagen::MakeFuzzCorpus(data) : data;
+}
+
+int Check(const std::string& dataDir, bool corpus) {
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         std::cerr << "zentrova_datagen: no temporary folder\n";
         return 1;
     }
     const std::filesystem::path made = scratch.path().toStdString();
-    datagen::WriteDataSet(datagen::MakeDataSet(), made);
-    const auto differing = datagen::DifferingFiles(made, dataDir);
+    datagen::WriteDataSet(Made(corpus), made);
+    const auto differing = corpus ? datagen::DifferingFiles(made, dataDir, datagen::kFuzzCorpusFolders)
+                                  : datagen::DifferingFiles(made, dataDir);
     for (const std::string& name : differing) std::cerr << "differs: " << dataDir << '/' << name << '\n';
     if (!differing.empty()) {
-        std::cerr << differing.size() << " file(s) differ; rebuild them with the 'data' target\n";
+        std::cerr << differing.size() << " file(s) differ; rebuild them with the '"
+                  << (corpus ? "fuzz_corpus" : "data") << "' target\n";
         return 1;
     }
     std::cout << "all data files match\n";
@@ -46,7 +57,12 @@ int main(int argc, char** argv) {
 
     const std::string first = argc > 1 ? argv[1] : "";
     try {
-        if (argc == 3 && first == "--check") return Check(argv[2]);
+        if (argc == 3 && first == "--check") return Check(argv[2], false);
+        if (argc == 3 && first == "--check-fuzz-corpus") return Check(argv[2], true);
+        if (argc == 3 && first == "--fuzz-corpus") {
+            datagen::WriteDataSet(Made(true), argv[2]);
+            return 0;
+        }
         if (argc == 2 && !first.empty() && first[0] != '-') {
             datagen::WriteDataSet(datagen::MakeDataSet(), first);
             return 0;
