@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The real game, from a copy of its build folder, with hostile files where its own
+# are. It must show its window, say its one line about each, stay under 100 MB of
+# resident memory (VmHWM; under the sanitizers, within 50 MB of a start with the
+# game's own files) and end with Yes to the close box's question.
+#   hostile_files_smoke.sh GAME picture|wave SCALE [sanitized]
+#     picture: every picture a GIF of 34 bytes claiming 8192 x 4095 pixels, or one
+#              of 10 x 60000; wave: every sound a 4 KB wave whose data chunk claims
+#              4 GiB, a 1-byte file, or a wave with an empty data chunk
+#   hostile_files_smoke.sh GAME font
+#     fontconfig lists IPAGothic in a folder of the test's own, and that file is a
+#     FIFO with no writer, then gone: no paint may wait on it
+set -u
+built="$1"
+case_name="$2"
+scale="${3:-1}"
+sanitized="${4:-}"
+. "$(dirname "$0")/x_session.sh"
+
+copy="$work/game"
+mkdir "$copy" || fail "cannot make the folder"
+cp "$built" "$copy/" || fail "cannot copy the game"
+for data in pic bgm wav icon; do cp -r "$(dirname "$built")/$data" "$copy/" || fail "cannot copy $data"; done
+game="$copy/$(basename "$built")"
+
+# bomb_gif WIDTH_BYTES HEIGHT_BYTES (little-endian, as printf escapes)
+bomb_gif() {
+  printf 'GIF89a%b%b\200\000\000\377\000\000\000\000\377\054\000\000\000\000%b%b\000\002\001\054\000\073' "$1" "$2" "$1" "$2"
+}
+# lying_wave: RIFF and fmt as they should be, then a data chunk claiming 4 GiB over 4000 bytes
+lying_wave() {
+  printf 'RIFF\304\017\000\000WAVEfmt \020\000\000\000\001\000\001\000\104\254\000\000\210\130\001\000\002\000\020\000data\377\377\377\377'
+  head -c 4000 /dev/zero
+}
+empty_wave() {
+  printf 'RIFF\044\000\000\000WAVEfmt \020\000\000\000\001\000\001\000\104\254\000\000\210\130\001\000\002\000\020\000data\000\000\000\000'
+}
+
+# Peak resident memory of the game so far, in kB.
+peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status"; }
+
+# wait_for_line TEXT: the game says TEXT within 10 s.
+wait_for_line() {
+  for _ in $(seq 100); do
+    grep -aqF -- "$1" "$work/game.log" && return 0
+    sleep 0.1
+  done
+  fail "the game did not say '$1'; log: $(cat "$work/game.log")"
+}
+
+# The close box asks the exit question at any scale (the buttons move with it); Yes.
+exit_by_close_box() {
+  wmctrl -i -c "$window"
+  expect_question "The close box"
+  xdotool key Return
+  expect_end_with_status_zero "Yes to the close box"
+}
+
+# The sound device opens at the title music: SDL's silent driver lets it open here.
+export SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$scale"
+start_x 130 139
+
+limit_kb=$((100 * 1024))
+if [ -n "$sanitized" ] && [ "$case_name" != font ]; then
+  start_game
+  sleep 2
+  limit_kb=$(($(peak_kb) + 50 * 1024))
+  exit_by_close_box
+fi
+
+case "$case_name" in
+  picture)
+    for picture in "$copy"/pic/*.gif; do bomb_gif '\000\040' '\377\017' >"$picture"; done
+    bomb_gif '\012\000' '\140\352' >"$copy/pic/title@2x.gif"
+    expected=("cannot read picture file: $copy/pic/title.gif")
+    ;;
+  wave)
+    sounds=("$copy"/wav/*.wav)
+    lying_wave >"${sounds[0]}"
+    printf 'R' >"${sounds[1]}"
+    empty_wave >"${sounds[2]}"
+    expected=()
+    for sound in "${sounds[@]:0:3}"; do expected+=("cannot read sound file: $sound"); done
+    ;;
+  font)
+    fonts="$work/fonts"
+    mkdir "$fonts" "$work/fccache"
+    cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$fonts/" || fail "IPAGothic is not installed"
+    cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><dir>$fonts</dir><cachedir>$work/fccache</cachedir></fontconfig>
+CONF
+    export FONTCONFIG_FILE="$work/fonts.conf"
+    fc-cache "$fonts" || fail "fc-cache failed"
+    # The folder keeps its time, so fontconfig keeps its cache and lists the file.
+    listed_at="$(stat -c %y "$fonts")"
+    rm "$fonts/ipag.ttf"
+    mkfifo "$fonts/ipag.ttf"
+    touch -d "$listed_at" "$fonts"
+    fc-list | grep -q "$fonts/ipag.ttf" || fail "fontconfig no longer lists the font"
+    expected=("cannot read font file: $fonts/ipag.ttf")
+    ;;
+  *) fail "no such case: $case_name" ;;
+esac
+
+start_game
+for line in "${expected[@]}"; do wait_for_line "$line"; done
+if [ "$case_name" = font ]; then
+  # Start (button 10) paints the mode select's texts at sizes the title did not use.
+  click_button 10
+  sleep 1
+else
+  sleep 2
+fi
+peak="$(peak_kb)"
+[ "$peak" -lt "$limit_kb" ] || fail "peak resident memory ${peak} kB, over ${limit_kb} kB"
+exit_by_close_box
+said="$(grep -ac 'zentrova:' "$work/game.log")"
+[ "$said" -eq "${#expected[@]}" ] || fail "the game said $said lines, not ${#expected[@]}: $(cat "$work/game.log")"
+echo "hostile files smoke test ($case_name at $scale) passed: peak ${peak} kB"
