@@ -4,9 +4,11 @@
 # resident memory (VmHWM; under the sanitizers, within 50 MB of a start with the
 # game's own files) and end with Yes to the close box's question.
 #   hostile_files_smoke.sh GAME picture|wave SCALE [sanitized]
-#     picture: every picture a GIF of 34 bytes claiming 8192 x 4095 pixels, or one
-#              of 10 x 60000; wave: every sound a 4 KB wave whose data chunk claims
-#              4 GiB, a 1-byte file, or a wave with an empty data chunk
+#     picture: the title a GIF of 34 bytes claiming 8192 x 4095 pixels; at scale 2
+#              the title's 2x file instead, claiming a 920 x 500 screen with an
+#              image of 8192 x 4095 in it
+#     wave: sounds that are a 4 KB wave whose data chunk claims 4 GiB, a 1-byte
+#           file and a wave with an empty data chunk
 #   hostile_files_smoke.sh GAME font
 #     fontconfig lists IPAGothic in a folder of the test's own, and that file is a
 #     FIFO with no writer, then gone: no paint may wait on it
@@ -23,9 +25,9 @@ cp "$built" "$copy/" || fail "cannot copy the game"
 for data in pic bgm wav icon; do cp -r "$(dirname "$built")/$data" "$copy/" || fail "cannot copy $data"; done
 game="$copy/$(basename "$built")"
 
-# bomb_gif WIDTH_BYTES HEIGHT_BYTES (little-endian, as printf escapes)
+# bomb_gif SCREEN_W SCREEN_H IMAGE_W IMAGE_H (each little-endian, as printf escapes)
 bomb_gif() {
-  printf 'GIF89a%b%b\200\000\000\377\000\000\000\000\377\054\000\000\000\000%b%b\000\002\001\054\000\073' "$1" "$2" "$1" "$2"
+  printf 'GIF89a%b%b\200\000\000\377\000\000\000\000\377\054\000\000\000\000%b%b\000\002\001\054\000\073' "$@"
 }
 # lying_wave: RIFF and fmt as they should be, then a data chunk claiming 4 GiB over 4000 bytes
 lying_wave() {
@@ -70,9 +72,13 @@ fi
 
 case "$case_name" in
   picture)
-    for picture in "$copy"/pic/*.gif; do bomb_gif '\000\040' '\377\017' >"$picture"; done
-    bomb_gif '\012\000' '\140\352' >"$copy/pic/title@2x.gif"
-    expected=("cannot read picture file: $copy/pic/title.gif")
+    if [ "$scale" = 1 ]; then
+      bomb_gif '\000\040' '\377\017' '\000\040' '\377\017' >"$copy/pic/title.gif"
+      expected=("cannot read picture file: $copy/pic/title.gif")
+    else
+      bomb_gif '\230\003' '\364\001' '\000\040' '\377\017' >"$copy/pic/title@2x.gif"
+      expected=("cannot read picture file: $copy/pic/title@2x.gif")
+    fi
     ;;
   wave)
     sounds=("$copy"/wav/*.wav)
