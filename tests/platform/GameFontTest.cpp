@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -144,8 +144,8 @@ TEST(GameFontTest, NoUsableFontSaysWhyInOneLine) {
 // The face is drawn from the bytes read at the lookup: once loaded, its file may turn
 // into a FIFO with no writer, and a paint at a size never drawn before (which makes
 // Qt set up the face anew) still ends. Painting a QImage is allowed off the GUI
-// thread, so the paint runs on one of its own and a blocked one is let go by
-// opening the FIFO for writing, which ends its reader's wait.
+// thread, so the paint runs on one of its own, and a blocked one is let go by
+// opening the FIFO for writing, which ends its reader's wait, and removing it.
 TEST(GameFontTest, APaintNeverOpensTheFontFileAgain) {
     FileFixtures files;
     const std::string copy = PaddedIpaGothic(files, "ipag.ttf", QFile(QLatin1String(platform::kIpaGothicFile)).size());
@@ -153,7 +153,7 @@ TEST(GameFontTest, APaintNeverOpensTheFontFileAgain) {
     ASSERT_EQ(::unlink(copy.c_str()), 0);
     files.Fifo("ipag.ttf");
 
-    std::atomic<bool> painted{false};
+    std::promise<void> painted;
     std::thread paint([&] {
         QImage image(200, 60, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -162,13 +162,13 @@ TEST(GameFontTest, APaintNeverOpensTheFontFileAgain) {
             painter.setFont(platform::GameFont(px, px == 41));
             painter.drawText(2, 50, QStringLiteral("脳力あ○"));
         }
-        painted = true;
+        painted.set_value();
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!painted && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(painted) << "the paint is waiting on the font file";
-    if (!painted) {
+    const bool ended = painted.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the paint is waiting on the font file";
+    if (!ended) {  // let it go: its open() ends, and any later one finds no file
         const int writer = ::open(copy.c_str(), O_WRONLY | O_NONBLOCK);
+        ::unlink(copy.c_str());
         if (writer >= 0) ::close(writer);
     }
     paint.join();
