@@ -9,9 +9,9 @@
 #              image of 8192 x 4095 in it
 #     wave: sounds that are a 4 KB wave whose data chunk claims 4 GiB, a 1-byte
 #           file and a wave with an empty data chunk
-#   hostile_files_smoke.sh GAME font
+#   hostile_files_smoke.sh GAME font-fifo|font-gone 1
 #     fontconfig lists IPAGothic in a folder of the test's own, and that file is a
-#     FIFO with no writer, then gone: no paint may wait on it
+#     FIFO with no writer, or gone: no paint may wait on it
 set -u
 built="$1"
 case_name="$2"
@@ -63,7 +63,7 @@ export SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$scale"
 start_x 130 139
 
 limit_kb=$((100 * 1024))
-if [ -n "$sanitized" ] && [ "$case_name" != font ]; then
+if [ -n "$sanitized" ] && [[ "$case_name" != font-* ]]; then
   start_game
   sleep 2
   limit_kb=$(($(peak_kb) + 50 * 1024))
@@ -88,7 +88,7 @@ case "$case_name" in
     expected=()
     for sound in "${sounds[@]:0:3}"; do expected+=("cannot read sound file: $sound"); done
     ;;
-  font)
+  font-fifo | font-gone)
     fonts="$work/fonts"
     mkdir "$fonts" "$work/fccache"
     cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$fonts/" || fail "IPAGothic is not installed"
@@ -102,7 +102,7 @@ CONF
     # The folder keeps its time, so fontconfig keeps its cache and lists the file.
     listed_at="$(stat -c %y "$fonts")"
     rm "$fonts/ipag.ttf"
-    mkfifo "$fonts/ipag.ttf"
+    [ "$case_name" = font-fifo ] && mkfifo "$fonts/ipag.ttf"
     touch -d "$listed_at" "$fonts"
     fc-list | grep -q "$fonts/ipag.ttf" || fail "fontconfig no longer lists the font"
     expected=("cannot read font file: $fonts/ipag.ttf")
@@ -112,7 +112,7 @@ esac
 
 start_game
 for line in "${expected[@]}"; do wait_for_line "$line"; done
-if [ "$case_name" = font ]; then
+if [[ "$case_name" = font-* ]]; then
   # Start (button 10) paints the mode select's texts at sizes the title did not use.
   click_button 10
   sleep 1
