@@ -57,6 +57,11 @@ FakePlatform::FakePlatform() : pixels_(std::make_unique<platform::ImageSurfaces>
 
 FakePlatform::~FakePlatform() = default;
 
+void FakePlatform::UseDeviceRatio(double ratio) {
+    pixels_ = std::make_unique<platform::ImageSurfaces>(ratio);
+    shownImage_ = pixels_->Image(Surface::Window);
+}
+
 const QImage& FakePlatform::Pixels(Surface s) const { return pixels_->Image(s); }
 
 void FakePlatform::ShowWindow() {

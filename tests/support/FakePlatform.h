@@ -98,6 +98,9 @@ public:
     FakePlatform& operator=(const FakePlatform&) = delete;
 
     // --- scripting ---
+    // Draws through surfaces at this device pixel ratio, as a window on a high-density
+    // screen does; call before anything is drawn.
+    void UseDeviceRatio(double ratio);
     void SetTick(std::uint32_t tick) { clock_ = idleSince_ = tick; }
     void ClickAt(std::uint32_t tick, int index);
     void ClickAfter(std::uint32_t delayMs, int index) { ClickAt(Now() + delayMs, index); }
