@@ -43,12 +43,19 @@ void DrawGameText(QPainter& painter, const QPointF& origin, const QString& text,
     }
     QFont regular = font;
     regular.setBold(false);
+    const qreal widening = font.pixelSize() * kBoldWidening;
+    // The outline's pen widens each stem by half its width on both sides. FreeType's
+    // bold keeps the left and bottom edges and grows right and up instead; where it
+    // draws this text unscaled, the outline moves by half the pen so that the glyphs
+    // cover the same place at every scale.
+    const bool asUnscaled = font.pixelSize() < kLargestCachedGlyph;
+    const QPointF shift = asUnscaled ? QPointF(widening / 2, -widening / 2) : QPointF();
     QPainterPath outline;
-    outline.addText(origin, regular, text);
+    outline.addText(origin + shift, regular, text);
     const QColor colour = painter.pen().color();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, font.pixelSize() * kBoldWidening, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setPen(QPen(colour, widening, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(colour);
     painter.drawPath(outline);
     painter.restore();

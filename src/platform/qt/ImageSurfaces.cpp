@@ -127,15 +127,42 @@ void ImageSurfaces::DrawText(Surface surface, int x, int y, const std::u32string
     const long long width = metrics.horizontalAdvance(line) + metrics.height();  // room for italic overhang
     if (x >= size.width() || y >= size.height() || x + width <= 0 || y + static_cast<long long>(metrics.height()) <= 0)
         return;
-    QPainter painter(&image);
     // The text stays inside its own line: a glyph whose ink reaches above the face's
     // ascent would otherwise leave a dot that a box wiping the line does not cover.
     const QRect cell = QRect(x, y, static_cast<int>(std::min<long long>(width, size.width())), metrics.height())
                            .intersected(QRect(QPoint(0, 0), size));
-    const QRect clip = DeviceRect(cell);
+    if (cell.isEmpty()) return;
+    const QPointF origin(x, y + metrics.ascent());
+    const QColor pen = ToQColor(colour);
+    // At another ratio the glyphs differ from their drawing at ratio 1 by a fraction of
+    // a pixel, and round ones reach further. Kept inside the box around its ink at
+    // ratio 1, the text stays inside every box that wipes it at ratio 1.
+    const QRect clip = ratio_ == 1 ? cell : DeviceRect(InkAtRatioOne(cell, origin, line, face, pen));
+    QPainter painter(&image);
     painter.setClipRect(QRectF(clip.x() / ratio_, clip.y() / ratio_, clip.width() / ratio_, clip.height() / ratio_));
-    painter.setPen(ToQColor(colour));
-    DrawGameText(painter, QPointF(x, y + metrics.ascent()), line, face);
+    painter.setPen(pen);
+    DrawGameText(painter, origin, line, face);
+}
+
+QRect ImageSurfaces::InkAtRatioOne(const QRect& cell, const QPointF& origin, const QString& line, const QFont& face,
+                                   const QColor& pen) {
+    QImage single(cell.size(), QImage::Format_ARGB32_Premultiplied);
+    single.fill(Qt::transparent);
+    QPainter painter(&single);
+    painter.translate(-cell.topLeft());
+    painter.setPen(pen);
+    DrawGameText(painter, origin, line, face);
+    painter.end();
+    QRect ink;
+    for (int row = 0; row < single.height(); ++row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(single.constScanLine(row));
+        int left = 0;
+        int right = single.width() - 1;
+        while (left <= right && qAlpha(pixels[left]) == 0) ++left;
+        while (right >= left && qAlpha(pixels[right]) == 0) --right;
+        if (left <= right) ink |= QRect(left, row, right - left + 1, 1);
+    }
+    return ink.translated(cell.topLeft());
 }
 
 void ImageSurfaces::CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,

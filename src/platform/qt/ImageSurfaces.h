@@ -53,6 +53,10 @@ private:
     static std::size_t Index(Surface surface) { return static_cast<std::size_t>(surface); }
     int DeviceEdge(long long logical) const;
     QRect DeviceRect(const QRect& logical) const;
+    // The box around what the text inks when drawn at ratio 1 in its cell (logical
+    // pixels, empty when it inks nothing).
+    static QRect InkAtRatioOne(const QRect& cell, const QPointF& origin, const QString& line, const QFont& face,
+                               const QColor& pen);
     // A surface of the given logical size filled with one colour.
     QImage FilledImage(QSize size, const QColor& colour) const;
 
