@@ -138,6 +138,86 @@ TEST_P(RatioTest, AWipeOfTheLineRemovesEveryDotOfItsText) {
     }
 }
 
+// Texts of the sizes and kinds the game draws, round digits among them.
+const struct TextCase {
+    int x, y, pixelSize;
+    bool bold;
+    std::u32string text;
+} kTexts[] = {
+    {200, 120, 48, true, U"08"}, {200, 120, 48, true, U"36"},  {200, 120, 48, true, U"96"},
+    {5, 5, 24, true, U"第 3 問"},  {65, 55, 24, true, U"2番目に表示された数字はどれ？"},
+    {30, 40, 16, false, U"その数字と順番を覚えてください。"}, {12, 150, 32, true, U"計算結果比べ"},
+    {175, 95, 96, true, U"○×"},   {110, 70, 64, true, U"並行世界級"}, {301, 201, 19, false, U"①②"},
+};
+
+void Draw(ImageSurfaces& surfaces, const TextCase& text, platform::Colour colour) {
+    surfaces.DrawText(Surface::Canvas, text.x, text.y, text.text, {text.pixelSize, text.bold, false}, colour);
+}
+
+// The box around a text's ink at ratio 1.
+QRect InkAtRatioOne(const TextCase& text) {
+    ImageSurfaces single;
+    Draw(single, text, kBlue);
+    return ChangedArea(single.Image(Surface::Canvas), kWhitePixel);
+}
+
+TEST_P(RatioTest, ABoxOverATextsInkAtRatioOneWipesItAtEveryRatio) {
+    for (const TextCase& text : kTexts) {
+        SCOPED_TRACE(QString::fromStdU32String(text.text).toStdString());
+        const QRect ink = InkAtRatioOne(text);
+        ASSERT_TRUE(ink.isValid());
+        surfaces.ResizeSurface(Surface::Canvas, 464, 250);
+        Draw(surfaces, text, kBlue);
+        surfaces.FillBox(Surface::Canvas, ink.left(), ink.top(), ink.right() + 1, ink.bottom() + 1, kWhite);
+        const QRect left = ChangedArea(Image(Surface::Canvas), kWhitePixel);
+        EXPECT_FALSE(left.isValid()) << "ink left at device " << left.x() << ',' << left.y() << ' ' << left.width()
+                                     << 'x' << left.height() << " around the box " << ink.x() << ',' << ink.y() << ' '
+                                     << ink.width() << 'x' << ink.height();
+    }
+}
+
+TEST_P(RatioTest, GameTwosBoxWipesEveryNumberItFlashes) {
+    // Its numbers at (200, 120), 36 pt bold, wiped by the box (200, 120)-(280, 160).
+    for (int number = 10; number <= 99; ++number) {
+        SCOPED_TRACE(number);
+        surfaces.ResizeSurface(Surface::Canvas, 464, 250);
+        const std::u32string digits{static_cast<char32_t>(U'0' + number / 10), static_cast<char32_t>(U'0' + number % 10)};
+        surfaces.DrawText(Surface::Canvas, 200, 120, digits, {48, true, false}, kBlue);
+        surfaces.FillBox(Surface::Canvas, 200, 120, 281, 161, kWhite);
+        ASSERT_FALSE(ChangedArea(Image(Surface::Canvas), kWhitePixel).isValid());
+    }
+}
+
+TEST_P(RatioTest, BoldTextCoversWhatItCoversAtRatioOne) {
+    // Where the text is solid at ratio 1, it is (nearly) solid at this ratio too: the
+    // glyphs neither move nor grow the other way. Measured per logical pixel.
+    const double ratio = GetParam();
+    for (const TextCase& text : kTexts) {
+        if (!text.bold) continue;
+        SCOPED_TRACE(QString::fromStdU32String(text.text).toStdString());
+        ImageSurfaces single;
+        Draw(single, text, kBlack);
+        surfaces.ResizeSurface(Surface::Canvas, 464, 250);
+        Draw(surfaces, text, kBlack);
+        const QImage& scaled = Image(Surface::Canvas);
+        double covered = 0;
+        int solid = 0;
+        for (int y = 0; y < 250; ++y)
+            for (int x = 0; x < 464; ++x) {
+                if (single.Image(Surface::Canvas).pixel(x, y) != qRgb(0, 0, 0)) continue;
+                ++solid;
+                double ink = 0;
+                int pixels = 0;
+                for (int dy = Round(y * ratio); dy < Round((y + 1) * ratio); ++dy)
+                    for (int dx = Round(x * ratio); dx < Round((x + 1) * ratio); ++dx, ++pixels)
+                        ink += 1 - qGray(scaled.pixel(dx, dy)) / 255.0;
+                covered += ink / pixels;
+            }
+        ASSERT_GT(solid, 0);
+        EXPECT_GT(covered / solid, 0.95);
+    }
+}
+
 TEST_P(RatioTest, BoldTextHasMoreInkAtEverySize) {
     // Synthetic bold widens every stroke by about 1/24 of the size: over half as much
     // ink again at any size and ratio, where Qt's own is thin or missing.
