@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/Ink.h"
 #include "platform/qt/DoubleSizePicture.h"
@@ -234,6 +235,56 @@ TEST_P(RatioTest, BoldTextHasMoreInkAtEverySize) {
     }
 }
 
+// A holder with edges everywhere: every logical pixel a colour of its own, and bold
+// text on top, whose edges at the device's resolution differ within a logical pixel.
+void DrawDetailedHolder(ImageSurfaces& s) {
+    s.ResizeSurface(Surface::PicBack, 40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const auto colour = static_cast<platform::Colour>((x * 6) | (y * 8) << 8 | ((x * 7 + y * 13) % 256) << 16);
+            s.FillBox(Surface::PicBack, x, y, x + 1, y + 1, colour);
+        }
+    s.DrawText(Surface::PicBack, 2, 3, U"○計", {24, true, false}, kBlack);
+}
+
+TEST_P(RatioTest, EachDevicePixelOfACopyShowsTheSourcePixelUnderItsCentre) {
+    // Between blocks whose device sizes differ by a rounding, the copy stretches the
+    // source's device pixels onto the destination's: each takes the one under its centre.
+    const double ratio = GetParam();
+    DrawDetailedHolder(surfaces);
+    const QImage& holder = Image(Surface::PicBack);
+    int stretched = 0;
+    for (int sourceShift = 0; sourceShift < 4; ++sourceShift)
+        for (int shift = 0; shift < 4; ++shift)
+            for (int size : {1, 2, 3, 7, 20}) {
+                const QRect source(sourceShift, sourceShift + 1, size, size - (size > 1));
+                const QPoint at(101 + shift, 51 + 2 * shift);
+                SCOPED_TRACE(testing::Message() << "from " << source.x() << ',' << source.y() << " to " << at.x() << ','
+                                                << at.y() << " size " << size);
+                surfaces.ResizeSurface(Surface::Canvas, 464, 250);
+                surfaces.CopyBlock(Surface::PicBack, source.x(), source.y(), source.width(), source.height(),
+                                   Surface::Canvas, at.x(), at.y());
+                const auto device = [ratio](const QRect& logical) {
+                    const int left = Round(logical.left() * ratio), top = Round(logical.top() * ratio);
+                    return QRect(left, top, Round((logical.left() + logical.width()) * ratio) - left,
+                                 Round((logical.top() + logical.height()) * ratio) - top);
+                };
+                const QRect read = device(source);
+                const QRect write = device(QRect(at, source.size()));
+                stretched += read.size() != write.size();
+                for (int y = 0; y < write.height(); ++y)
+                    for (int x = 0; x < write.width(); ++x) {
+                        const int sx = read.x() + static_cast<int>((x + 0.5) * read.width() / write.width());
+                        const int sy = read.y() + static_cast<int>((y + 0.5) * read.height() / write.height());
+                        ASSERT_EQ(Image(Surface::Canvas).pixel(write.x() + x, write.y() + y), holder.pixel(sx, sy))
+                            << "device " << x << ',' << y << " of the copy";
+                    }
+                EXPECT_EQ(ChangedArea(Image(Surface::Canvas), kWhitePixel), write);
+            }
+    // Only at a fractional ratio do some of these blocks differ in device size.
+    EXPECT_EQ(stretched > 0, ratio != std::floor(ratio));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, RatioTest, ::testing::Values(1.0, 1.25, 1.5, 2.0));
 
 TEST(HiDpiText, EdgesAtRatioTwoAreNotDoubledPixels) {
@@ -274,6 +325,63 @@ TEST(HiDpiRatio, ARatioChangeKeepsTheDrawingInPlace) {
     EXPECT_EQ(canvas.pixel(30, 30), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.pixel(10, 10), kWhitePixel);
     EXPECT_EQ(surfaces.Image(Surface::Window).pixel(900, 800), qRgb(0xC0, 0xFF, 0xC0));
+}
+
+// Greys in an image: pixels neither black nor white.
+int Greys(const QImage& image) {
+    int greys = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) greys += image.pixel(x, y) != kWhitePixel && image.pixel(x, y) != qRgb(0, 0, 0);
+    return greys;
+}
+
+// The centre of an image's ink against white, in logical pixels.
+QPointF InkCentre(const QImage& image) {
+    double ink = 0, x = 0, y = 0;
+    for (int dy = 0; dy < image.height(); ++dy)
+        for (int dx = 0; dx < image.width(); ++dx) {
+            const double darkness = 255 - qGray(image.pixel(dx, dy));
+            ink += darkness;
+            x += darkness * (dx + 0.5);
+            y += darkness * (dy + 0.5);
+        }
+    const double ratio = image.devicePixelRatio();
+    return QPointF(x / ink / ratio, y / ink / ratio);
+}
+
+TEST(HiDpiRatio, ARatioChangeResamplesEveryDrawingSmoothlyInPlace) {
+    // Black and white only, with edges at every logical pixel: one-pixel stripes and
+    // checks on each surface. Resampled smoothly, the edges take greys; the ink keeps
+    // its amount and, within a quarter of a pixel, its place.
+    const struct {
+        double from, to;
+    } changes[] = {{1, 2}, {1, 1.5}, {1, 1.25}, {2, 1.5}, {1.5, 1}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(testing::Message() << change.from << " to " << change.to);
+        ImageSurfaces surfaces(change.from);
+        surfaces.ResizeSurface(Surface::PicBack, 40, 30);
+        for (int i = 0; i < 20; ++i) {
+            surfaces.FillBox(Surface::Canvas, 10 + 2 * i, 10, 11 + 2 * i, 60, kBlack);
+            surfaces.FillBox(Surface::PicBack, i * 2, i % 3, i * 2 + 1, 30 - i, kBlack);
+            for (int j = 0; j < 20; ++j)
+                if ((i + j) % 2 == 0) surfaces.FillBox(Surface::Canvas, 100 + i, 100 + j, 101 + i, 101 + j, kBlack);
+        }
+        surfaces.FillBox(Surface::Window, 0, 0, 480, 405, kWhite);
+        surfaces.CopyBlock(Surface::Canvas, 0, 0, 200, 150, Surface::Window, 8, 40);
+        const Surface all[] = {Surface::Canvas, Surface::PicBack, Surface::Window};
+        std::vector<QImage> before;
+        for (Surface surface : all) before.push_back(surfaces.Image(surface));
+        surfaces.SetRatio(change.to);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(static_cast<int>(all[i]));
+            const QImage& after = surfaces.Image(all[i]);
+            ASSERT_EQ(Greys(before[i]), 0);
+            EXPECT_GT(Greys(after), after.width());
+            EXPECT_NEAR(platform_test::Ink(after, kWhitePixel) / platform_test::Ink(before[i], kWhitePixel), 1, 0.02);
+            const QPointF moved = InkCentre(after) - InkCentre(before[i]);
+            EXPECT_LT(std::hypot(moved.x(), moved.y()), 0.25) << moved.x() << ',' << moved.y();
+        }
+    }
 }
 
 // ---- Pictures ----
@@ -346,6 +454,25 @@ TEST_F(HiDpiPicture, WithoutAUsableDoubleSizeFileThe1xIsScaled) {
         EXPECT_EQ(surfaces.LogicalSize(Surface::PicBack), QSize(3, 2));
         EXPECT_EQ(surfaces.Image(Surface::PicBack).size(), QSize(6, 4));
         EXPECT_FALSE(ChangedArea(Rgb(surfaces.Image(Surface::PicBack)), qRgb(0, 0, 255)).isValid());
+    }
+}
+
+TEST_F(HiDpiPicture, WithoutItsDoubleSizeFileAPictureWithDetailIsScaledSmoothly) {
+    // The result picture alone in a folder: at 1.5 and 2 its 1x drawing, every edge
+    // resampled smoothly rather than its pixels repeated.
+    QTemporaryDir folder;
+    const QString alone = folder.filePath(QStringLiteral("result.gif"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Data("result.gif")), alone));
+    const QImage single = Rgb(QImage(alone));
+    for (double ratio : {1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        surfaces.SetRatio(ratio);
+        ASSERT_TRUE(surfaces.LoadPicture(alone.toStdString()));
+        QImage shown = Rgb(surfaces.Image(Surface::PicBack));
+        shown.setDevicePixelRatio(1);
+        const QSize size(Round(single.width() * ratio), Round(single.height() * ratio));
+        EXPECT_TRUE(shown == Rgb(single.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        EXPECT_FALSE(shown == Rgb(single.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     }
 }
 
