@@ -1,7 +1,7 @@
 // The scripted run of the recorded timeline once more with the surfaces at device pixel
-// ratios 1.5 and 2. Wherever the recorded screen at ratio 1 is flat, the screen at the
-// same moment shows that same colour on every device pixel: what a wipe leaves as plain
-// background at ratio 1 it leaves as plain background at every ratio.
+// ratios 1.5 and 2. Wherever the recorded screen at ratio 1 is plain (one colour for two
+// pixels all round), the screen at the same moment shows that colour on every device
+// pixel: what a wipe leaves as plain background at ratio 1 it leaves so at every ratio.
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -27,6 +28,8 @@ namespace {
 
 const std::string kRecorded = ZENTROVA_TEST_DIR "/reference/timeline";
 const QRgb kMarked = qRgb(255, 0, 255);
+// How far around a pixel the recorded screen must be one colour for it to count as plain.
+constexpr int kReach = 2;
 
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
@@ -58,87 +61,107 @@ Moments Split(const std::vector<std::string>& lines) {
 
 int DeviceEdge(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
 
-// Device pixels of `scaled` that differ from the logical pixel of `single` they lie
-// under, where that pixel is one colour with its neighbours (within the picture).
+const QRgb* Row(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
+
+bool SameRow(const QImage& a, const QImage& b, int y) {
+    return std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.bytesPerLine())) == 0;
+}
+
+// For each of `count` places along a line, whether those within kReach of it are all
+// equal to it; equalsBefore(i) tells whether place i equals place i - 1.
+template <class EqualsBefore>
+std::vector<char> PlainAlong(int count, EqualsBefore equalsBefore) {
+    std::vector<int> runStart(static_cast<std::size_t>(count));  // where the run of equal places through i begins
+    for (int i = 0; i < count; ++i)
+        runStart[static_cast<std::size_t>(i)] = i > 0 && equalsBefore(i) ? runStart[static_cast<std::size_t>(i - 1)] : i;
+    std::vector<char> plain(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        plain[static_cast<std::size_t>(i)] = runStart[static_cast<std::size_t>(std::min(i + kReach, count - 1))] <=
+                                             std::max(i - kReach, 0);
+    return plain;
+}
+
+// A recorded screen, and which of its pixels are plain, worked out row by row as asked.
+class RecordedScreen {
+public:
+    explicit RecordedScreen(const std::string& path)
+        : image_(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32)),
+          across_(static_cast<std::size_t>(image_.height())) {}
+
+    const QImage& Image() const { return image_; }
+
+    // For each pixel of row y: plain along the rows within kReach, in its own colour.
+    std::vector<char> PlainRow(int y) {
+        const int width = image_.width();
+        std::vector<char> plain(static_cast<std::size_t>(width), 1);
+        const QRgb* own = Row(image_, y);
+        for (int near = std::max(y - kReach, 0); near <= std::min(y + kReach, image_.height() - 1); ++near) {
+            const char* across = Across(near).data();
+            const QRgb* row = Row(image_, near);
+            for (int x = 0; x < width; ++x) plain[static_cast<std::size_t>(x)] &= across[x] && row[x] == own[x];
+        }
+        return plain;
+    }
+
+private:
+    const std::vector<char>& Across(int y) {
+        std::vector<char>& across = across_[static_cast<std::size_t>(y)];
+        const QRgb* row = Row(image_, y);
+        if (across.empty()) across = PlainAlong(image_.width(), [row](int x) { return row[x] == row[x - 1]; });
+        return across;
+    }
+
+    QImage image_;
+    std::vector<std::vector<char>> across_;  // by row, empty until asked for
+};
+
+// The logical rows of a pair of screens that the pair checked before does not answer
+// for: where the recorded screen changed (and so its plainness, within kReach) or the
+// played screen did. All of them for the first pair.
+std::vector<char> RowsToCheck(const QImage* recordedBefore, const QImage* playedBefore, const QImage& recorded,
+                              const QImage& played, double ratio) {
+    const int height = recorded.height();
+    std::vector<char> rows(static_cast<std::size_t>(height), recordedBefore == nullptr);
+    if (recordedBefore == nullptr) return rows;
+    for (int y = 0; y < height; ++y) {
+        if (!SameRow(recorded, *recordedBefore, y))
+            for (int near = std::max(y - kReach, 0); near <= std::min(y + kReach, height - 1); ++near)
+                rows[static_cast<std::size_t>(near)] = 1;
+        for (int dy = DeviceEdge(y, ratio); dy < DeviceEdge(y + 1, ratio); ++dy)
+            if (!SameRow(played, *playedBefore, dy)) rows[static_cast<std::size_t>(y)] = 1;
+    }
+    return rows;
+}
+
+// Device pixels of `played` that differ from the plain logical pixel of the recorded
+// screen they lie under, in the given rows.
 struct StrayInk {
     long count = 0;
     QPoint firstDevice;
     QPoint firstLogical;
     QRgb found = 0;     // the first stray pixel's colour
-    QRgb expected = 0;  // and the flat colour around it
-    QImage marked;  // `scaled` with the stray pixels in magenta, when there are any
+    QRgb expected = 0;  // and the plain colour there
+    QImage marked;      // `played` with the stray pixels in magenta, when there are any
 };
 
-// A recorded screen and, for each of its pixels, whether every pixel within kReach of
-// it (within the picture) has its colour: plain background, away from any edge.
-constexpr int kReach = 2;
-
-struct RecordedScreen {
-    QImage image;
-    std::vector<char> flat;  // by y * width + x
-};
-
-// For each of `count` places along a line, whether the places within kReach of it (on
-// the line) are all the same as it; same(i) tells whether place i is the same as place
-// i - 1.
-template <class Same>
-std::vector<char> FlatAlong(int count, Same same) {
-    // runStart[i]: where the run of equal places through i begins.
-    std::vector<int> runStart(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) runStart[static_cast<std::size_t>(i)] = i > 0 && same(i) ? runStart[static_cast<std::size_t>(i - 1)] : i;
-    std::vector<char> flat(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const int first = std::max(i - kReach, 0);
-        const int last = std::min(i + kReach, count - 1);
-        flat[static_cast<std::size_t>(i)] = runStart[static_cast<std::size_t>(last)] <= first;
-    }
-    return flat;
-}
-
-RecordedScreen LoadRecorded(const std::string& path) {
-    RecordedScreen screen{QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32), {}};
-    const QImage& image = screen.image;
-    const int width = image.width();
-    const int height = image.height();
-    auto at = [&](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
-    // Flat along its row, then flat down its column among pixels flat along their rows.
-    std::vector<std::vector<char>> across;
-    for (int y = 0; y < height; ++y) across.push_back(FlatAlong(width, [&](int x) { return at(x, y) == at(x - 1, y); }));
-    screen.flat.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int x = 0; x < width; ++x) {
-        const auto sx = static_cast<std::size_t>(x);
-        const std::vector<char> down = FlatAlong(height, [&](int y) {
-            return across[static_cast<std::size_t>(y)][sx] && across[static_cast<std::size_t>(y - 1)][sx] &&
-                   at(x, y) == at(x, y - 1);
-        });
-        for (int y = 0; y < height; ++y)
-            screen.flat[static_cast<std::size_t>(y * width + x)] =
-                down[static_cast<std::size_t>(y)] && across[static_cast<std::size_t>(y)][sx];
-    }
-    return screen;
-}
-
-StrayInk FindStrayInk(const RecordedScreen& single, const QImage& scaled, double ratio) {
+StrayInk FindStrayInk(RecordedScreen& recorded, const QImage& played, const std::vector<char>& rows, double ratio) {
     StrayInk stray;
-    const int width = single.image.width();
+    const QImage& single = recorded.Image();
+    const int width = single.width();
     std::vector<int> columns(static_cast<std::size_t>(width) + 1);
     for (int x = 0; x <= width; ++x) columns[static_cast<std::size_t>(x)] = DeviceEdge(x, ratio);
-    for (int y = 0; y < single.image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(single.image.constScanLine(y));
-        const char* flat = &single.flat[static_cast<std::size_t>(y * width)];
+    for (int y = 0; y < single.height(); ++y) {
+        if (!rows[static_cast<std::size_t>(y)]) continue;
+        const QRgb* row = Row(single, y);
+        const std::vector<char> plain = recorded.PlainRow(y);
         for (int dy = DeviceEdge(y, ratio); dy < DeviceEdge(y + 1, ratio); ++dy) {
-            const auto* device = reinterpret_cast<const QRgb*>(scaled.constScanLine(dy));
+            const QRgb* device = Row(played, dy);
             for (int x = 0; x < width; ++x) {
-                if (!flat[x]) continue;
-                const QRgb colour = row[x];
+                if (!plain[static_cast<std::size_t>(x)]) continue;
                 for (int dx = columns[static_cast<std::size_t>(x)]; dx < columns[static_cast<std::size_t>(x) + 1]; ++dx) {
-                    if (device[dx] == colour) continue;
+                    if (device[dx] == row[x]) continue;
                     if (stray.count++ == 0) {
-                        stray.firstDevice = QPoint(dx, dy);
-                        stray.firstLogical = QPoint(x, y);
-                        stray.found = device[dx];
-                        stray.expected = colour;
-                        stray.marked = scaled.convertToFormat(QImage::Format_RGB32);
+                        stray = {1, QPoint(dx, dy), QPoint(x, y), device[dx], row[x], played.convertToFormat(QImage::Format_RGB32)};
                     }
                     stray.marked.setPixel(dx, dy, kMarked);
                 }
@@ -150,7 +173,7 @@ StrayInk FindStrayInk(const RecordedScreen& single, const QImage& scaled, double
 
 class InkAtRatioTest : public fake::GameTest, public ::testing::WithParamInterface<double> {};
 
-TEST_P(InkAtRatioTest, NoScreenHasInkWhereTheRecordedOneIsFlat) {
+TEST_P(InkAtRatioTest, NoScreenHasInkWhereTheRecordedOneIsPlain) {
     const double ratio = GetParam();
     os.UseDeviceRatio(ratio);
     fake::Timeline timeline;
@@ -170,34 +193,37 @@ TEST_P(InkAtRatioTest, NoScreenHasInkWhereTheRecordedOneIsFlat) {
 
     std::map<std::string, std::size_t> playedIndex;
     for (std::size_t i = 0; i < timeline.Screens().size(); ++i) playedIndex[fake::Timeline::ScreenFile(i)] = i;
-    std::map<std::string, RecordedScreen> singles;
-    std::set<std::pair<std::string, std::string>> compared;
-    std::ostringstream name;
-    name << "ink-at-" << ratio << "-";
-    const std::string failedPrefix = std::string(ZENTROVA_TEST_OUTPUT_DIR "/") + name.str();
+    std::map<std::string, RecordedScreen> recordedScreens;
+    std::set<std::pair<std::string, std::string>> checked;
+    const RecordedScreen* recordedBefore = nullptr;
+    const QImage* playedBefore = nullptr;
+    std::ostringstream failedPrefix;
+    failedPrefix << ZENTROVA_TEST_OUTPUT_DIR "/ink-at-" << ratio << "-";
     for (std::size_t k = 0; k < recorded.screens.size(); ++k) {
-        const std::string& recordedScreen = recorded.screens[k];
-        const std::string& playedScreen = played.screens[k];
+        const std::string& name = recorded.screens[k];
         // A pair of screens seen before was checked then.
-        if (!compared.emplace(recordedScreen, playedScreen).second) continue;
-        auto found = singles.find(recordedScreen);
-        if (found == singles.end())
-            found = singles.emplace(recordedScreen, LoadRecorded(kRecorded + "/" + recordedScreen)).first;
-        const RecordedScreen& single = found->second;
-        ASSERT_FALSE(single.image.isNull()) << recordedScreen;
-        const QImage& scaled = timeline.Screens()[playedIndex.at(playedScreen)];
-        const QSize size = single.image.size();
-        ASSERT_EQ(scaled.size(), QSize(DeviceEdge(size.width(), ratio), DeviceEdge(size.height(), ratio)));
+        if (!checked.emplace(name, played.screens[k]).second) continue;
+        auto found = recordedScreens.find(name);
+        if (found == recordedScreens.end()) found = recordedScreens.emplace(name, kRecorded + "/" + name).first;
+        RecordedScreen& single = found->second;
+        ASSERT_FALSE(single.Image().isNull()) << name;
+        const QImage& scaled = timeline.Screens()[playedIndex.at(played.screens[k])];
+        ASSERT_EQ(scaled.size(), QSize(DeviceEdge(single.Image().width(), ratio), DeviceEdge(single.Image().height(), ratio)));
 
-        const StrayInk stray = FindStrayInk(single, scaled, ratio);
+        const std::vector<char> rows = RowsToCheck(recordedBefore ? &recordedBefore->Image() : nullptr, playedBefore,
+                                                   single.Image(), scaled, ratio);
+        recordedBefore = &single;
+        playedBefore = &scaled;
+        const StrayInk stray = FindStrayInk(single, scaled, rows, ratio);
         if (stray.count == 0) continue;
+        const std::string marked = failedPrefix.str() + name;
         QDir().mkpath(QStringLiteral(ZENTROVA_TEST_OUTPUT_DIR));
-        stray.marked.save(QString::fromStdString(failedPrefix + recordedScreen));
-        ADD_FAILURE() << stray.count << " device pixels of ink where " << recordedScreen << " is flat, first at device "
-                      << stray.firstDevice.x() << ',' << stray.firstDevice.y() << " (logical "
-                      << stray.firstLogical.x() << ',' << stray.firstLogical.y() << ") in " << QColor(stray.found).name().toStdString() << " on "
-                      << QColor(stray.expected).name().toStdString() << ", on the screen shown at "
-                      << recorded.timesMs[k] << " ms; marked in " << failedPrefix + recordedScreen;
+        stray.marked.save(QString::fromStdString(marked));
+        ADD_FAILURE() << stray.count << " device pixels of ink where " << name << " is plain, on the screen shown at "
+                      << recorded.timesMs[k] << " ms; the first at device " << stray.firstDevice.x() << ','
+                      << stray.firstDevice.y() << " (logical " << stray.firstLogical.x() << ','
+                      << stray.firstLogical.y() << ") in " << QColor(stray.found).name().toStdString() << " on "
+                      << QColor(stray.expected).name().toStdString() << "; marked in " << marked;
     }
 }
 
