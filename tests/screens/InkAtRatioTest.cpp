@@ -1,5 +1,5 @@
 // The scripted run of the recorded timeline once more with the surfaces at device pixel
-// ratios 1.5 and 2. Wherever the recorded screen at ratio 1 is plain (one colour for two
+// ratios 1.25, 1.5 and 2. Wherever the recorded screen at ratio 1 is plain (one colour for two
 // pixels all round), the screen at the same moment shows that colour on every device
 // pixel: what a wipe leaves as plain background at ratio 1 it leaves so at every ratio.
 #include <QColor>
@@ -227,6 +227,6 @@ TEST_P(InkAtRatioTest, NoScreenHasInkWhereTheRecordedOneIsPlain) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, InkAtRatioTest, ::testing::Values(1.5, 2.0));
+INSTANTIATE_TEST_SUITE_P(Ratios, InkAtRatioTest, ::testing::Values(1.25, 1.5, 2.0));
 
 }  // namespace
