@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "support/GameTest.h"
 #include "support/ScriptedRun.h"
 #include "support/Timeline.h"
+#include "support/TimelineFormat.h"
 
 namespace {
 
@@ -43,18 +45,21 @@ std::vector<std::string> ReadLines(const std::string& path) {
 struct Moments {
     std::vector<std::string> entries;
     std::vector<std::string> screens;
-    std::vector<long> timesMs;
+    std::vector<std::uint32_t> timesMs;
 };
 
 Moments Split(const std::vector<std::string>& lines) {
-    static const std::string kScreen = "screen ";
     Moments moments;
     for (const std::string& line : lines) {
-        const auto at = line.find(kScreen + "screen-");
-        moments.entries.push_back(at == std::string::npos ? line : line.substr(0, at + kScreen.size()));
-        if (at == std::string::npos) continue;
-        moments.screens.push_back(line.substr(at + kScreen.size()));
-        moments.timesMs.push_back(std::stol(line));
+        const auto screen = fake::timeline_format::ScreenFileOf(line);
+        if (!screen) {
+            moments.entries.push_back(line);
+            continue;
+        }
+        const std::uint32_t ms = fake::timeline_format::TimeOf(line).value_or(0);
+        moments.entries.push_back(fake::timeline_format::Line(ms, "screen"));
+        moments.screens.push_back(*screen);
+        moments.timesMs.push_back(ms);
     }
     return moments;
 }
@@ -191,8 +196,6 @@ TEST_P(InkAtRatioTest, NoScreenHasInkWhereTheRecordedOneIsPlain) {
         << "the run at ratio " << ratio << " went otherwise from entry " << left - recorded.entries.begin() << ": "
         << (right == played.entries.end() ? "(its end)" : *right);
 
-    std::map<std::string, std::size_t> playedIndex;
-    for (std::size_t i = 0; i < timeline.Screens().size(); ++i) playedIndex[fake::Timeline::ScreenFile(i)] = i;
     std::map<std::string, RecordedScreen> recordedScreens;
     std::set<std::pair<std::string, std::string>> checked;
     const RecordedScreen* recordedBefore = nullptr;
@@ -207,7 +210,9 @@ TEST_P(InkAtRatioTest, NoScreenHasInkWhereTheRecordedOneIsPlain) {
         if (found == recordedScreens.end()) found = recordedScreens.emplace(name, kRecorded + "/" + name).first;
         RecordedScreen& single = found->second;
         ASSERT_FALSE(single.Image().isNull()) << name;
-        const QImage& scaled = timeline.Screens()[playedIndex.at(played.screens[k])];
+        const auto number = fake::timeline_format::ScreenNumber(played.screens[k]);
+        ASSERT_TRUE(number && *number < timeline.Screens().size()) << played.screens[k];
+        const QImage& scaled = timeline.Screens()[*number];
         ASSERT_EQ(scaled.size(), QSize(DeviceEdge(single.Image().width(), ratio), DeviceEdge(single.Image().height(), ratio)));
 
         const std::vector<char> rows = RowsToCheck(recordedBefore ? &recordedBefore->Image() : nullptr, playedBefore,
