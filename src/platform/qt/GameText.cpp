@@ -45,11 +45,12 @@ void DrawGameText(QPainter& painter, const QPointF& origin, const QString& text,
     regular.setBold(false);
     const qreal widening = font.pixelSize() * kBoldWidening;
     // The outline's pen widens each stem by half its width on both sides. FreeType's
-    // bold keeps the left and bottom edges and grows right and up instead; where it
-    // draws this text unscaled, the outline moves by half the pen so that the glyphs
-    // cover the same place at every scale.
-    const bool asUnscaled = font.pixelSize() < kLargestCachedGlyph;
-    const QPointF shift = asUnscaled ? QPointF(widening / 2, -widening / 2) : QPointF();
+    // bold, which draws this size unscaled when it is below the glyph cache's, keeps
+    // the left and bottom edges and grows right and up instead: for those sizes the
+    // outline moves by half the pen, so that the glyphs cover the same place at every
+    // scale.
+    const bool freeTypeUnscaled = font.pixelSize() < kLargestCachedGlyph;
+    const QPointF shift = freeTypeUnscaled ? QPointF(widening / 2, -widening / 2) : QPointF();
     QPainterPath outline;
     outline.addText(origin + shift, regular, text);
     const QColor colour = painter.pen().color();
