@@ -122,12 +122,14 @@ private:
 
 // The logical rows of a pair of screens that the pair checked before does not answer
 // for: where the recorded screen changed (and so its plainness, within kReach) or the
-// played screen did. All of them for the first pair.
+// played screen did. All of them for the first pair, or after a change of size.
 std::vector<char> RowsToCheck(const QImage* recordedBefore, const QImage* playedBefore, const QImage& recorded,
                               const QImage& played, double ratio) {
     const int height = recorded.height();
-    std::vector<char> rows(static_cast<std::size_t>(height), recordedBefore == nullptr);
-    if (recordedBefore == nullptr) return rows;
+    const bool all = recordedBefore == nullptr || recordedBefore->size() != recorded.size() ||
+                     playedBefore->size() != played.size();
+    std::vector<char> rows(static_cast<std::size_t>(height), all);
+    if (all) return rows;
     for (int y = 0; y < height; ++y) {
         if (!SameRow(recorded, *recordedBefore, y))
             for (int near = std::max(y - kReach, 0); near <= std::min(y + kReach, height - 1); ++near)
