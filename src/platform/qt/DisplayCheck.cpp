@@ -35,13 +35,12 @@ std::optional<bool> AnswerWithinDeadline(std::function<bool()> check) {
     return result.get();
 }
 
-// Connects and hangs up: on a local display this costs well under a millisecond. The
-// screen the name asks for (":0.1") must be there as well.
+// Connects and hangs up: on a local display this costs well under a millisecond. Asked
+// for the screen number, libxcb also refuses a screen the server lacks (":0.1").
 bool XServerAnswers(const std::string& display) {
     int screen = 0;
     xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
-    const bool answers = xcb_connection_has_error(connection) == 0 &&
-                         screen < xcb_setup_roots_length(xcb_get_setup(connection));
+    const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return answers;
 }
