@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,11 +57,9 @@ private:
 };
 
 // A display server started for the test, ended (and resumed first, if stopped) with it.
-// With readyFd, the server gets the write end of a pipe as that descriptor.
 class Server {
 public:
-    Server(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
-           int readyFd = -1) {
+    Server(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment) {
         std::vector<std::string> environment = extraEnvironment;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string inherited = *entry;
@@ -78,15 +77,10 @@ public:
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        int ready[2] = {-1, -1};
-        if (readyFd >= 0 && ::pipe2(ready, O_CLOEXEC) == 0) posix_spawn_file_actions_adddup2(&quiet, ready[1], readyFd);
         if (posix_spawnp(&pid_, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&quiet);
-        if (ready[1] >= 0) ::close(ready[1]);
-        readyPipe_ = ready[0];
     }
     ~Server() {
-        if (readyPipe_ >= 0) ::close(readyPipe_);
         if (pid_ <= 0) return;
         ::kill(pid_, SIGCONT);
         ::kill(pid_, SIGTERM);
@@ -98,22 +92,10 @@ public:
     bool Alive() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
     void Freeze() const { ::kill(pid_, SIGSTOP); }
     void Thaw() const { ::kill(pid_, SIGCONT); }
-    // What the server wrote to the ready pipe until it closed it or ended (Xvfb's
-    // -displayfd: its display number, once it serves it).
-    std::string ReadyMessage() const {
-        std::string message;
-        char buffer[64];
-        ssize_t got = 0;
-        while (readyPipe_ >= 0 && (got = ::read(readyPipe_, buffer, sizeof buffer)) > 0) {
-            message.append(buffer, static_cast<std::size_t>(got));
-            if (message.back() == '\n') break;
-        }
-        return message;
-    }
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
-    int readyPipe_ = -1;
 };
 
 // Polls until ready() or the server has died; a loaded machine may take seconds.
@@ -141,6 +123,14 @@ bool WaylandAnswers(const std::string& path) {
     return answers;
 }
 
+// The process that holds X display n by its lock file, or 0.
+pid_t LockHolder(int n) {
+    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+    long pid = 0;
+    lock >> pid;
+    return static_cast<pid_t>(pid);
+}
+
 bool SocketTaken(int n) {
     return fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock");
 }
@@ -159,13 +149,18 @@ protected:
         const auto [first, last] = DisplayRange();
         for (int n = first; n <= last && x_ == nullptr; ++n) {
             if (SocketTaken(n)) continue;
-            // Another test may start its Xvfb on the same number at the same moment: only
-            // the one that got the display writes its number to -displayfd.
+            // Another test may start its Xvfb on the same number at the same moment: the
+            // display is ours only once our server holds its lock file (the other ends).
+            // Without -noreset the server resets whenever its last client hangs up, and
+            // refuses the check's next connection while it does.
             auto server = std::make_unique<Server>(
-                std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-screen", "0", "640x480x24", "-nolisten",
-                                         "tcp", "-displayfd", "3"},
-                std::vector<std::string>{}, 3);
-            if (server->ReadyMessage() == std::to_string(n) + "\n" && XAnswers(":" + std::to_string(n))) {
+                std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                                         "-noreset"},
+                std::vector<std::string>{});
+            const Server& started = *server;
+            if (WaitUntilReady(started, [n, &started] {
+                    return LockHolder(n) == started.Pid() && XAnswers(":" + std::to_string(n));
+                })) {
                 x_ = std::move(server);
                 liveX_ = ":" + std::to_string(n);
             }
