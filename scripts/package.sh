@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package of Zentrova and leaves it in dist/: installs the
-# packaging tools and the build dependencies when missing, builds a copy of the
-# source tree (dpkg-buildpackage writes beside the tree it builds, so the copy keeps
-# that inside dist/), then checks the result with lintian.
+# Builds the Debian source and binary packages of Zentrova and leaves them in dist/
+# with the debug symbols, the .buildinfo and the .changes: installs the packaging
+# tools and the build dependencies when missing, builds a clean copy of the source
+# tree (dpkg-buildpackage writes beside the tree it builds, so the copy keeps that
+# inside dist/), then checks the result with lintian. Works from a git checkout and
+# from an unpacked source tree alike.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 dist="$top/dist"
@@ -24,15 +26,21 @@ fi
 stage="$dist/build"
 rm -rf "$stage"
 mkdir -p "$stage/zentrova"
-# What git would commit: tracked and new files, none of the ignored build folders.
-git -C "$top" ls-files -z --cached --others --exclude-standard |
-  tar -C "$top" --null -T - --ignore-failed-read -cf - | tar -C "$stage/zentrova" -xf -
+if [ "$(git -C "$top" rev-parse --show-toplevel 2>/dev/null)" = "$top" ]; then
+  # What git would commit: tracked and new files, none of the ignored build folders.
+  git -C "$top" ls-files -z --cached --others --exclude-standard |
+    tar -C "$top" --null -T - --ignore-failed-read -cf - | tar -C "$stage/zentrova" -xf -
+else
+  # An unpacked source tree: all of it but what builds leave behind.
+  tar -C "$top" --exclude=./dist --exclude='./build*' --exclude=./.git -cf - . | tar -C "$stage/zentrova" -xf -
+fi
 
 export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}"
-(cd "$stage/zentrova" && dpkg-buildpackage -b -us -uc)
+(cd "$stage/zentrova" && dpkg-buildpackage -us -uc)
 
-rm -f "$dist"/zentrova_*.deb
-mv "$stage"/zentrova_*.deb "$dist/"
+rm -f "$dist"/zentrova_* "$dist"/zentrova-dbgsym_*
+mv "$stage"/zentrova_* "$stage"/zentrova-dbgsym_* "$dist/"
 rm -rf "$stage"
-lintian --fail-on error "$dist"/zentrova_*.deb
-ls "$dist"/zentrova_*.deb
+changes=("$dist"/zentrova_*_"$(dpkg-architecture -qDEB_HOST_ARCH)".changes)
+lintian --pedantic --fail-on error,warning,info,pedantic "${changes[0]}"
+ls "$dist"/zentrova*

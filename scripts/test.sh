@@ -4,12 +4,13 @@
 # files, the game under Xvfb) and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the game logic, its pixels drawn by the real window's
 # surface code, the Qt window offscreen and a scripted session of the real window);
-# then builds the Debian package, installs it, starts it under Xvfb and purges it.
+# then builds the Debian package and starts it under Xvfb: installed and purged, or
+# unpacked into a scratch folder when a zentrova is installed already.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" test
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 

@@ -1,29 +1,58 @@
-// Zentrova: starts Qt in Japanese, builds the real platform and runs the game on it.
+// Zentrova: answers --help and --version, checks that a display answers, then builds
+// the real platform and runs the game on it.
 #include <QApplication>
+#include <QByteArray>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <string>
 
 #include "app/Program.h"
 #include "platform/qt/DisplayCheck.h"
 #include "platform/qt/QtPlatform.h"
-#include "platform/qt/QtTranslation.h"
+
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: zentrova [--help | --version]\n"
+    "Zentrova, a brain-power quiz with four mini-games (Japanese interface).\n"
+    "Without options it opens its window; see zentrova(6) for how to play.\n";
+
+// 0 or 2 when the command line has been answered, -1 to go on and play.
+int AnswerCommandLine(int argc, char** argv) {
+    if (argc < 2) return -1;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("Zentrova " ZENTROVA_VERSION);
+        return 0;
+    }
+    std::fprintf(stderr, "zentrova: unexpected argument %s (zentrova --help lists the options)\n",
+                 std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0 ? argv[2] : argv[1]);
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::string problem = platform::DisplayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "zentrova: %s\n", problem.c_str());
+    if (const int status = AnswerCommandLine(argc, argv); status >= 0) return status;
+    const platform::DisplayChoice display = platform::ChooseDisplay();
+    if (!display.problem.empty()) {
+        std::fprintf(stderr, "zentrova: %s\n", display.problem.c_str());
         return 1;
     }
-    QApplication app(argc, argv);
+    // The display that answered, so that Qt does not try a dead one first and warn.
+    if (!display.plugin.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.plugin));
+
+    int qtArgc = 1;  // Qt's own options are not the game's
+    QApplication app(qtArgc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the game decides when it ends
-    // The window's class and desktop file name tie it to its menu entry
+    // The window's class (X11) and app id (Wayland) tie it to its menu entry
     // (desktop/invalid.zentrova.Zentrova.desktop), whose icon the desktop then shows.
     QApplication::setApplicationName(QStringLiteral("Zentrova"));
     QApplication::setDesktopFileName(QStringLiteral("invalid.zentrova.Zentrova"));
-
-    // Qt's own buttons (the Yes/No box) in Japanese: はい / いいえ.
-    const auto translation = platform::InstallQtTranslation();
 
     try {
         platform::QtPlatform os;

@@ -29,7 +29,6 @@
 #include "base/Runtime.h"
 #include "platform/SequencerCommand.h"
 #include "platform/qt/QtPlatform.h"
-#include "platform/qt/QtTranslation.h"
 
 namespace {
 
@@ -120,7 +119,6 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const auto translation = platform::InstallQtTranslation();
     try {
         ProbePlatform os;
         return ProgMain::RunProgram(os);

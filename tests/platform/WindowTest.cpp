@@ -5,9 +5,11 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,6 @@
 #include "platform/WindowLayout.h"
 #include "platform/qt/GameFont.h"
 #include "platform/qt/QtPlatform.h"
-#include "platform/qt/QtTranslation.h"
 #include "platform/RecordingSink.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST_F(WindowTest, CloseBoxAsksTheSinkAndTheWindowStays) {
 // Answers the next modal box once it is up; records what the box looked like.
 struct BoxAnswer {
     enum class How { ClickYes, ClickNo, Escape, Enter } how;
-    QString text, title, yesText;
+    QString text, title, yesText, noText;
     bool defaultIsYes = false;
     bool informationIcon = false;
 
@@ -250,6 +251,7 @@ struct BoxAnswer {
         text = box->text();
         title = box->windowTitle();
         yesText = box->button(QMessageBox::Yes)->text();
+        noText = box->button(QMessageBox::No)->text();
         defaultIsYes = box->defaultButton() == box->button(QMessageBox::Yes);
         informationIcon = box->icon() == QMessageBox::Information;
         switch (how) {
@@ -267,28 +269,45 @@ struct BoxAnswer {
     }
 };
 
+// The buttons read はい and いいえ to the character, with Qt's Japanese translation
+// installed (it would say "はい(&Y)") as well as without it (it would say "&Yes").
 TEST_F(WindowTest, YesNoBoxReadsJapaneseAndAnswers) {
-    const auto translation = platform::InstallQtTranslation();
     os.ShowWindow();
+    QTranslator qtJapanese;
+    const bool haveTranslation =
+        qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     const struct {
         BoxAnswer::How how;
         bool expected;
-    } cases[] = {
+    } answers[] = {
         {BoxAnswer::How::ClickYes, true},
         {BoxAnswer::How::ClickNo, false},
         {BoxAnswer::How::Escape, false},
         {BoxAnswer::How::Enter, true},  // Yes is the default
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.how));
-        BoxAnswer answer{c.how, {}, {}, {}};
-        answer.ArmFor(os.WindowWidget());
-        EXPECT_EQ(os.AskYesNo(U"終了しますか？", U"確認"), c.expected);
-        EXPECT_EQ(answer.text, QStringLiteral("終了しますか？"));
-        EXPECT_EQ(answer.title, QStringLiteral("確認"));
-        EXPECT_TRUE(answer.defaultIsYes);
-        EXPECT_TRUE(answer.informationIcon);
-        EXPECT_TRUE(answer.yesText.contains(QStringLiteral("はい"))) << answer.yesText.toStdString();
+    for (const bool translated : {false, true}) {
+        if (translated && !haveTranslation) {
+            ADD_FAILURE() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
+            continue;
+        }
+        if (translated) {
+            // Installed as it would be at start, before any box is made.
+            QCoreApplication::installTranslator(&qtJapanese);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        }
+        for (const auto& c : answers) {
+            SCOPED_TRACE(testing::Message() << "translated " << translated << ", answer " << static_cast<int>(c.how));
+            BoxAnswer answer{c.how, {}, {}, {}, {}};
+            answer.ArmFor(os.WindowWidget());
+            EXPECT_EQ(os.AskYesNo(U"ゲームを終了しますか？", U"確認"), c.expected);
+            EXPECT_EQ(answer.text, QStringLiteral("ゲームを終了しますか？"));
+            EXPECT_EQ(answer.title, QStringLiteral("確認"));
+            EXPECT_TRUE(answer.defaultIsYes);
+            EXPECT_TRUE(answer.informationIcon);
+            EXPECT_EQ(answer.yesText, QStringLiteral("はい"));
+            EXPECT_EQ(answer.noText, QStringLiteral("いいえ"));
+        }
+        if (translated) QCoreApplication::removeTranslator(&qtJapanese);
     }
 }
 

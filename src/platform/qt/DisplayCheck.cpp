@@ -1,9 +1,19 @@
 #include "platform/qt/DisplayCheck.h"
 
+#include <QLibraryInfo>
+#include <QString>
+
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -13,35 +23,119 @@ const char* Variable(const char* name) {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-// Connects and hangs up at once: on a local display this costs well under a
-// millisecond. The screen the name asks for (":0.1") must be there as well.
-bool XServerAnswers(const char* display) {
+// Runs a connection check on a thread of its own and waits for it until the deadline.
+// Nullopt: no answer in time. A server that accepted the connection and then stopped
+// keeps that thread blocked for good; it is left behind, and holds nothing the game
+// needs.
+std::optional<bool> AnswerWithinDeadline(std::function<bool()> check) {
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> result = answer->get_future();
+    std::thread([answer, check = std::move(check)] { answer->set_value(check()); }).detach();
+    if (result.wait_for(kDisplayAnswerDeadline) != std::future_status::ready) return std::nullopt;
+    return result.get();
+}
+
+// Connects and hangs up: on a local display this costs well under a millisecond. Asked
+// for the screen number, libxcb also refuses a screen the server lacks (":0.1").
+bool XServerAnswers(const std::string& display) {
     int screen = 0;
-    xcb_connection_t* connection = xcb_connect(display, &screen);
-    const bool answers = xcb_connection_has_error(connection) == 0 &&
-                         screen < xcb_setup_roots_length(xcb_get_setup(connection));
+    xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+    const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return answers;
 }
 
+// Connects and waits for the compositor to answer one round trip.
+bool WaylandAnswers(const std::string& name) {
+    wl_display* display = wl_display_connect(name.c_str());
+    if (display == nullptr) return false;
+    const bool answers = wl_display_roundtrip(display) >= 0;
+    wl_display_disconnect(display);
+    return answers;
+}
+
+// One plugin Qt may try, with what it needs and how that answered.
+struct Candidate {
+    std::string plugin;   // as QT_QPA_PLATFORM names it, arguments included
+    std::string problem;  // empty when it answers
+    bool unset = false;   // the variable naming its display is unset
+};
+
+std::string PluginName(const std::string& entry) { return entry.substr(0, entry.find(':')); }
+
+Candidate TryX(const std::string& plugin) {
+    const char* display = Variable("DISPLAY");
+    if (display == nullptr) return {plugin, "no display found (DISPLAY is unset)", true};
+    const std::optional<bool> answer = AnswerWithinDeadline([name = std::string(display)] { return XServerAnswers(name); });
+    if (!answer) return {plugin, std::string("the X display ") + display + " does not answer"};
+    if (!*answer) return {plugin, std::string("cannot open the X display ") + display};
+    return {plugin, {}};
+}
+
+Candidate TryWayland(const std::string& plugin, const std::filesystem::path& platformPlugins) {
+    const char* name = Variable("WAYLAND_DISPLAY");
+    if (name == nullptr) return {plugin, "no display found (WAYLAND_DISPLAY is unset)", true};
+    const std::string base = PluginName(plugin);
+    const std::string library = base == "wayland" ? "libqwayland-generic.so" : "libq" + base + ".so";
+    if (!std::filesystem::exists(platformPlugins / library)) {
+        return {plugin, std::string("cannot use the Wayland display ") + name +
+                            " without Qt's Wayland plugin (Debian package qt6-wayland)"};
+    }
+    // A socket handed down by the compositor is Qt's to take; checking would use it up.
+    if (Variable("WAYLAND_SOCKET") != nullptr) return {plugin, {}};
+    const std::optional<bool> answer = AnswerWithinDeadline([display = std::string(name)] { return WaylandAnswers(display); });
+    if (!answer) return {plugin, std::string("the Wayland display ") + name + " does not answer"};
+    if (!*answer) return {plugin, std::string("cannot open the Wayland display ") + name};
+    return {plugin, {}};
+}
+
+// The plugins Qt would try, in its order: those QT_QPA_PLATFORM lists, else Wayland in a
+// Wayland session, then X11.
+std::vector<std::string> PluginsInQtsOrder() {
+    std::vector<std::string> plugins;
+    if (const char* requested = Variable("QT_QPA_PLATFORM")) {
+        const std::string list = requested;
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find(';', start), list.size());
+            if (end > start) plugins.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+        return plugins;
+    }
+    const char* session = Variable("XDG_SESSION_TYPE");
+    if (Variable("WAYLAND_DISPLAY") != nullptr || (session != nullptr && std::string(session) == "wayland")) {
+        plugins.emplace_back("wayland");
+    }
+    plugins.emplace_back("xcb");
+    return plugins;
+}
+
 }  // namespace
 
-// The X11 plugin (Qt's default here) needs DISPLAY, unless WAYLAND_DISPLAY lets Qt
-// pick Wayland; the Wayland plugin needs WAYLAND_DISPLAY. Other plugins (offscreen,
-// vnc...) are left to themselves.
-std::string DisplayProblem() {
-    const char* requested = Variable("QT_QPA_PLATFORM");
-    const char* display = Variable("DISPLAY");
-    const char* wayland = Variable("WAYLAND_DISPLAY");
-    const bool x11 = requested == nullptr || StartsWith(requested, "xcb");
-    const bool waylandAsked = requested != nullptr && StartsWith(requested, "wayland");
-    if ((x11 && display == nullptr && wayland == nullptr) || (waylandAsked && wayland == nullptr))
-        return "no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
-    const bool x11Chosen = x11 && display != nullptr && (requested != nullptr || wayland == nullptr);
-    if (x11Chosen && !XServerAnswers(display)) return std::string("cannot open the X display ") + display;
-    return {};
+DisplayChoice ChooseDisplay(const std::filesystem::path& platformPlugins) {
+    std::optional<Candidate> first;  // the first that failed, preferring a display that was named
+    for (const std::string& plugin : PluginsInQtsOrder()) {
+        const std::string base = PluginName(plugin);
+        Candidate tried;
+        if (base == "xcb") {
+            tried = TryX(plugin);
+        } else if (base.rfind("wayland", 0) == 0) {
+            tried = TryWayland(plugin, platformPlugins);
+        } else {
+            return {};  // offscreen, vnc...: nothing to check, Qt's own choice stands
+        }
+        if (tried.problem.empty()) return {plugin, {}};
+        if (!first || (first->unset && !tried.unset)) first = tried;
+    }
+    if (Variable("DISPLAY") == nullptr && Variable("WAYLAND_DISPLAY") == nullptr) {
+        return {{}, "no display found (DISPLAY and WAYLAND_DISPLAY are unset)"};
+    }
+    return {{}, first ? first->problem : "no display found"};
+}
+
+DisplayChoice ChooseDisplay() {
+    return ChooseDisplay(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms");
 }
 
 }  // namespace platform

@@ -1,14 +1,30 @@
-// Qt aborts, with six lines and status 134, when it cannot reach the display it
-// wants. The game checks first, so that it can say what is wrong in one line and end
-// with status 1.
+// Qt aborts, with several lines and status 134, when it cannot reach the display it
+// wants, and waits for ever on a display server that accepts the connection but never
+// answers. The game checks first, so that it can say what is wrong in one line and end
+// with status 1, and tells Qt which display answered, so that Qt does not try a dead
+// one first.
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace platform {
 
-// Empty when the display Qt will use answers (or Qt needs none: offscreen, vnc...);
-// else the reason, for the line the game prints before it ends.
-std::string DisplayProblem();
+struct DisplayChoice {
+    std::string plugin;   // the Qt platform plugin to use ("wayland", "xcb"); empty: Qt's own choice
+    std::string problem;  // non-empty: no display answers; the line the game prints before it ends
+};
+
+// How long a display server may take to answer the check before it counts as frozen.
+inline constexpr std::chrono::milliseconds kDisplayAnswerDeadline{3000};
+
+// Reads QT_QPA_PLATFORM, WAYLAND_DISPLAY, XDG_SESSION_TYPE and DISPLAY and tries the
+// displays in Qt's order: Wayland first in a Wayland session (when Qt's Wayland
+// plugin is installed), then X11. Another plugin asked for by name (offscreen, vnc...)
+// is left to itself.
+DisplayChoice ChooseDisplay();
+// The same with the folder where Qt's platform plugins are looked for.
+DisplayChoice ChooseDisplay(const std::filesystem::path& platformPlugins);
 
 }  // namespace platform

@@ -324,6 +324,9 @@ bool QtPlatform::AskYesNo(const std::u32string& text, const std::u32string& titl
     QMessageBox box(QMessageBox::Information, ToQString(title), ToQString(text),
                     QMessageBox::Yes | QMessageBox::No, window_.get());
     box.setTextFormat(Qt::PlainText);
+    // The game's own words, whether or not Qt's translations are installed.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     const bool yes = box.exec() == QMessageBox::Yes;
