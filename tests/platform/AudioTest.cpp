@@ -630,13 +630,15 @@ TEST(PlatformSoundTest, AMissingOrBrokenSoundFontIsNamedOnceAndTheMusicFilesAreN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SdlAudio audio([] { return std::uint64_t{0}; }, c.soundFonts);
         std::string reply;
         testing::internal::CaptureStderr();
-        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
-        for (int tick = 0; tick < 3; ++tick)
-            ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+        {
+            SdlAudio audio([] { return std::uint64_t{0}; }, c.soundFonts);
+            ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+            for (int tick = 0; tick < 3; ++tick)
+                ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+            audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+        }  // the music thread, which looks for the soundfont, has ended
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(reply, "playing");  // the piece goes on silently, by the clock
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

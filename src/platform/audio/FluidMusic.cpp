@@ -1,6 +1,5 @@
 #include "platform/audio/FluidMusic.h"
 
-#include <fluidsynth.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -10,8 +9,9 @@
 
 #include "platform/RegularFile.h"
 #include "platform/audio/AudioFormat.h"
-#include "platform/audio/LibraryMessages.h"
+#include "platform/audio/FluidSynthLibrary.h"
 #include "platform/audio/OutputMixer.h"
+#include "platform/audio/SoundFontMemory.h"
 
 namespace platform::audio {
 
@@ -20,8 +20,7 @@ namespace {
 // The small General MIDI soundfont first: Debian's default may be one of 150 MB.
 constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
                                        "/usr/share/sounds/sf3/default-GM.sf3"};
-// The largest General MIDI soundfont Debian ships is about 150 MB; only the samples
-// a piece uses are read from it.
+// The largest General MIDI soundfont Debian ships is about 150 MB.
 constexpr std::uintmax_t kMaxSoundFontBytes = 256u << 20;
 
 // The synthesiser's cost grows with its rate: at 22.05 kHz, half the device's, a
@@ -43,19 +42,36 @@ void SaySoundFontUnusable(const std::string& path) {
     std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", path.c_str());
 }
 
-// A soundfont FluidSynth cannot read is offered to libinstpatch too, which
-// complains in GLib's log; the game names the soundfont itself.
-bool LoadSoundFont(fluid_synth_t* synth, const std::string& path) {
-    const QuietGLibLog quiet;
-    return fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
+// The first soundfont of `paths` there is, read whole, and where it was found; or
+// nothing, said in one line.
+std::shared_ptr<const std::string> ReadSoundFont(const std::vector<std::string>& paths, const std::string*& found) {
+    for (const std::string& path : paths) {
+        FileProblem problem = FileProblem::None;
+        if (auto bytes = ReadRegularFile(path, kMaxSoundFontBytes, &problem)) {
+            found = &path;
+            return std::make_shared<const std::string>(std::move(*bytes));
+        }
+        if (problem != FileProblem::Missing) {
+            SaySoundFontUnusable(path);
+            return nullptr;
+        }
+    }
+    std::string looked;
+    for (const std::string& path : paths) looked += (looked.empty() ? "" : ", ") + path;
+    std::fprintf(stderr, "zentrova: no General MIDI soundfont found (looked for %s), music is silent\n",
+                 looked.c_str());
+    return nullptr;
+}
+
+std::vector<std::string> OrSystemSoundFonts(std::vector<std::string> soundFonts) {
+    if (soundFonts.empty()) soundFonts.assign(std::begin(kSoundFonts), std::end(kSoundFonts));
+    return soundFonts;
 }
 
 }  // namespace
 
 FluidMusic::FluidMusic(OutputMixer& mixer, std::vector<std::string> soundFonts)
-    : mixer_(mixer), soundFonts_(std::move(soundFonts)) {
-    if (soundFonts_.empty()) soundFonts_.assign(std::begin(kSoundFonts), std::end(kSoundFonts));
-}
+    : mixer_(mixer), soundFonts_(OrSystemSoundFonts(std::move(soundFonts))) {}
 
 FluidMusic::~FluidMusic() {
     if (thread_.joinable()) {
@@ -69,72 +85,16 @@ FluidMusic::~FluidMusic() {
     CloseSynth();
 }
 
-const std::string* FluidMusic::FindSoundFont() const {
-    for (const std::string& path : soundFonts_) {
-        const FileProblem problem = CheckRegularFile(path, kMaxSoundFontBytes);
-        if (problem == FileProblem::None) return &path;
-        if (problem != FileProblem::Missing) {
-            SaySoundFontUnusable(path);
-            return nullptr;
-        }
-    }
-    std::string looked;
-    for (const std::string& path : soundFonts_) looked += (looked.empty() ? "" : ", ") + path;
-    std::fprintf(stderr, "zentrova: no General MIDI soundfont found (looked for %s), music is silent\n",
-                 looked.c_str());
-    return nullptr;
-}
-
-bool FluidMusic::OpenSynth() {
-    settings_ = new_fluid_settings();
-    fluid_settings_setnum(settings_, "synth.sample-rate", kSynthRate);
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    // Full level, as other players of General MIDI files give it (FluidSynth's own
-    // default is a fifth of that), and voices enough for four parts and drums.
-    fluid_settings_setnum(settings_, "synth.gain", 1.0);
-    fluid_settings_setint(settings_, "synth.polyphony", 64);
-    // Only the instruments a piece selects are read from the soundfont.
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    // The player runs on the rendered samples, so it needs no timer thread of its own.
-    fluid_settings_setstr(settings_, "player.timing-source", "sample");
-    synth_ = new_fluid_synth(settings_);
-    if (synth_ != nullptr && LoadSoundFont(synth_, *soundFont_)) return true;
-    CloseSynth();
-    return false;
-}
-
-void FluidMusic::CloseSynth() {
-    if (player_ != nullptr) delete_fluid_player(player_);
-    if (synth_ != nullptr) delete_fluid_synth(synth_);
-    if (settings_ != nullptr) delete_fluid_settings(settings_);
-    player_ = nullptr;
-    synth_ = nullptr;
-    settings_ = nullptr;
-}
-
 FluidMusic::Start FluidMusic::Play(const std::string& bytes, std::uint32_t fromTick) {
     Stop();
-    if (!triedSoundFont_) {
-        triedSoundFont_ = true;
-        // The game says what matters itself, in one line.
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, nullptr, nullptr);
-        soundFont_ = FindSoundFont();
-        // Opened here once to know that the soundfont is usable; the music thread
-        // opens it again whenever a new piece needs it.
-        if (soundFont_ != nullptr && !OpenSynth()) {
-            SaySoundFontUnusable(*soundFont_);
-            soundFont_ = nullptr;
-        }
-        if (soundFont_ != nullptr) thread_ = std::thread(&FluidMusic::RenderLoop, this);
-    }
-    if (soundFont_ == nullptr) return Start::NoSynth;
+    if (!thread_.joinable()) thread_ = std::thread(&FluidMusic::RenderLoop, this);
     {
         const std::lock_guard<std::mutex> guard(lock_);
+        if (silent_) return Start::NoSynth;
         if (!(whole_ && kept_ && fromTick == pieceFromTick_ && bytes == pieceBytes_)) {
             pieceBytes_ = bytes;
             pieceFromTick_ = fromTick;
-            ++piece_;
+            ++renderRequests_;
             rendered_.clear();
             kept_ = true;
             whole_ = false;
@@ -147,7 +107,6 @@ FluidMusic::Start FluidMusic::Play(const std::string& bytes, std::uint32_t fromT
 }
 
 void FluidMusic::Stop() {
-    if (soundFont_ == nullptr) return;
     const std::lock_guard<std::mutex> guard(lock_);
     if (!playing_) return;
     playing_ = false;
@@ -161,7 +120,14 @@ void FluidMusic::Stop() {
 }
 
 void FluidMusic::RenderLoop() {
+    // Without the lock: the game may play and stop meanwhile.
+    const bool usable = FindSynthesiser();
     std::unique_lock<std::mutex> guard(lock_);
+    if (!usable) {
+        silent_ = true;
+        playing_ = false;
+        return;
+    }
     while (!quit_) {
         const bool fed = FeedRing();
         if (RenderBlock(guard) || fed) continue;
@@ -178,19 +144,70 @@ void FluidMusic::RenderLoop() {
     }
 }
 
+// Loads FluidSynth, reads the soundfont and opens a synthesiser with it, which the
+// first piece then uses; false, said in one line, when any of it fails.
+bool FluidMusic::FindSynthesiser() {
+    std::string why;
+    fluid_ = LoadFluidSynth(&why);
+    if (fluid_ == nullptr) {
+        std::fprintf(stderr, "zentrova: cannot load FluidSynth (%s), music is silent\n", why.c_str());
+        return false;
+    }
+    // The game says what matters itself, in one line.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_->fluid_set_log_function(level, nullptr, nullptr);
+    soundFont_ = ReadSoundFont(soundFonts_, soundFontPath_);
+    if (soundFont_ == nullptr) return false;
+    if (OpenSynth()) return true;
+    SaySoundFontUnusable(*soundFontPath_);
+    soundFont_.reset();
+    return false;
+}
+
+bool FluidMusic::OpenSynth() {
+    settings_ = fluid_->new_fluid_settings();
+    fluid_->fluid_settings_setnum(settings_, "synth.sample-rate", kSynthRate);
+    fluid_->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    // Full level, as other players of General MIDI files give it (FluidSynth's own
+    // default is a fifth of that), and voices enough for four parts and drums.
+    fluid_->fluid_settings_setnum(settings_, "synth.gain", 1.0);
+    fluid_->fluid_settings_setint(settings_, "synth.polyphony", 64);
+    // Only the instruments a piece selects are taken from the soundfont.
+    fluid_->fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    // The player runs on the rendered samples, so it needs no timer thread of its own.
+    fluid_->fluid_settings_setstr(settings_, "player.timing-source", "sample");
+    synth_ = fluid_->new_fluid_synth(settings_);
+    if (synth_ != nullptr && LoadSoundFontFromMemory(synth_, soundFont_)) return true;
+    CloseSynth();
+    return false;
+}
+
+void FluidMusic::CloseSynth() {
+    ClosePlayer();
+    if (synth_ != nullptr) fluid_->delete_fluid_synth(synth_);
+    if (settings_ != nullptr) fluid_->delete_fluid_settings(settings_);
+    synth_ = nullptr;
+    settings_ = nullptr;
+}
+
+void FluidMusic::ClosePlayer() {
+    if (player_ != nullptr) fluid_->delete_fluid_player(player_);
+    player_ = nullptr;
+}
+
 bool FluidMusic::FeedRing() {
     MusicRing& ring = mixer_.Music();
-    left_.resize(kSynthBlockFrames);
-    right_.resize(kSynthBlockFrames);
+    leftChannel_.resize(kSynthBlockFrames);
+    rightChannel_.resize(kSynthBlockFrames);
     deviceBlock_.resize(kDeviceBlockFrames * kDeviceChannels);
     bool fed = false;
     while (playing_ && nextBlock_ < rendered_.size() && ring.FreeFrames() >= kDeviceBlockFrames) {
         const std::vector<std::int16_t>& block = rendered_[nextBlock_];
         for (int i = 0; i < kSynthBlockFrames; ++i) {
-            left_[i] = static_cast<float>(block[2 * i]) / 32767.0f;
-            right_[i] = static_cast<float>(block[2 * i + 1]) / 32767.0f;
+            leftChannel_[i] = static_cast<float>(block[2 * i]) / 32767.0f;
+            rightChannel_[i] = static_cast<float>(block[2 * i + 1]) / 32767.0f;
         }
-        upsampler_.Process(left_.data(), right_.data(), kSynthBlockFrames, deviceBlock_.data());
+        upsampler_.Process(leftChannel_.data(), rightChannel_.data(), kSynthBlockFrames, deviceBlock_.data());
         ring.Write(deviceBlock_.data(), kDeviceBlockFrames);
         if (kept_) {
             ++nextBlock_;
@@ -202,65 +219,86 @@ bool FluidMusic::FeedRing() {
     return fed;
 }
 
+// One block more of the piece asked for, when one is wanted.
 bool FluidMusic::RenderBlock(std::unique_lock<std::mutex>& guard) {
-    const bool wanted = playing_ && !whole_ && (kept_ || rendered_.size() < kStreamAheadBlocks);
-    if (!wanted) {
+    if (!BlockWanted()) {
         // A piece stopped before its end leaves its notes behind.
-        if (player_ != nullptr && !playing_) {
-            delete_fluid_player(player_);
-            player_ = nullptr;
-        }
+        if (!playing_) ClosePlayer();
         return false;
     }
-    const std::uint32_t piece = piece_;
-    if (player_ != nullptr && playerPiece_ != piece) {
-        delete_fluid_player(player_);
-        player_ = nullptr;
+    if (synth_ == nullptr) {
+        if (OpenSynthUnlocked(guard)) return true;  // the request may have changed meanwhile: look again
+        if (!saidSynthFailed_) SaySoundFontUnusable(*soundFontPath_);
+        saidSynthFailed_ = true;
+        playing_ = false;
+        return false;
     }
-    if (player_ == nullptr) {
-        if (synth_ == nullptr) {
-            guard.unlock();  // reading the soundfont takes about 20 ms
-            const bool opened = OpenSynth();
-            guard.lock();
-            if (opened) return true;  // the request may have changed meanwhile: look again
-            // The soundfont has gone since it was first read: silence.
-            if (!saidSoundFontGone_)
-                SaySoundFontUnusable(*soundFont_);
-            saidSoundFontGone_ = true;
-            playing_ = false;
-            return false;
-        }
-        fluid_synth_all_sounds_off(synth_, -1);
-        player_ = new_fluid_player(synth_);
-        // From memory: the player would otherwise open the file again.
-        if (player_ == nullptr || fluid_player_add_mem(player_, pieceBytes_.data(), pieceBytes_.size()) != FLUID_OK) {
-            playing_ = false;
-            return false;
-        }
-        if (pieceFromTick_ > 0) fluid_player_seek(player_, static_cast<int>(pieceFromTick_));
-        fluid_player_play(player_);
-        playerPiece_ = piece;
+    if ((player_ == nullptr || playerRequest_ != renderRequests_) && !StartPlayer()) {
+        playing_ = false;
+        return false;
     }
+    const std::uint32_t request = renderRequests_;
     // The synthesiser is the music thread's own: the game need not wait for it.
     guard.unlock();
-    std::vector<std::int16_t> block(kSynthBlockFrames * kDeviceChannels);
-    fluid_synth_write_s16(synth_, kSynthBlockFrames, block.data(), 0, 2, block.data(), 1, 2);
-    const bool ended = fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING;
+    std::vector<std::int16_t> block = SynthesiseBlock();
+    const bool ended = fluid_->fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING;
     guard.lock();
-    if (piece_ != piece || !playing_) return true;  // asked for something else meanwhile
+    if (renderRequests_ != request || !playing_) return true;  // asked for something else meanwhile
+    KeepBlock(std::move(block));
+    if (ended) EndPiece();
+    return true;
+}
+
+bool FluidMusic::BlockWanted() const {
+    return playing_ && !whole_ && (kept_ || rendered_.size() < kStreamAheadBlocks);
+}
+
+// A synthesiser for the next piece, from the soundfont's bytes (about 20 ms): the
+// game need not wait for it.
+bool FluidMusic::OpenSynthUnlocked(std::unique_lock<std::mutex>& guard) {
+    guard.unlock();
+    const bool opened = OpenSynth();
+    guard.lock();
+    return opened;
+}
+
+// A player for the rendering asked for, on a synthesiser fallen silent.
+bool FluidMusic::StartPlayer() {
+    ClosePlayer();
+    fluid_->fluid_synth_all_sounds_off(synth_, -1);
+    player_ = fluid_->new_fluid_player(synth_);
+    // From memory: the player would otherwise open the file again.
+    if (player_ == nullptr ||
+        fluid_->fluid_player_add_mem(player_, pieceBytes_.data(), pieceBytes_.size()) != FLUID_OK)
+        return false;
+    if (pieceFromTick_ > 0) fluid_->fluid_player_seek(player_, static_cast<int>(pieceFromTick_));
+    fluid_->fluid_player_play(player_);
+    playerRequest_ = renderRequests_;
+    return true;
+}
+
+std::vector<std::int16_t> FluidMusic::SynthesiseBlock() {
+    std::vector<std::int16_t> block(kSynthBlockFrames * kDeviceChannels);
+    fluid_->fluid_synth_write_s16(synth_, kSynthBlockFrames, block.data(), 0, 2, block.data(), 1, 2);
+    synthesisedBlocks_.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void FluidMusic::KeepBlock(std::vector<std::int16_t> block) {
     rendered_.push_back(std::move(block));
     if (kept_ && rendered_.size() == kMaxKeptBlocks) {
+        // Too long to keep: from here on only what the ring has not taken stays.
         kept_ = false;
         rendered_.erase(rendered_.begin(), rendered_.begin() + static_cast<std::ptrdiff_t>(nextBlock_));
         nextBlock_ = 0;
     }
-    if (ended) {
-        whole_ = true;
-        // The synthesiser holds the soundfont's samples: free it, and give the memory back.
-        CloseSynth();
-        malloc_trim(0);
-    }
-    return true;
+}
+
+void FluidMusic::EndPiece() {
+    whole_ = true;
+    // The synthesiser holds the soundfont's samples: free it, and give the memory back.
+    CloseSynth();
+    malloc_trim(0);
 }
 
 }  // namespace platform::audio

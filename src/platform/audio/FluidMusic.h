@@ -1,16 +1,21 @@
-// MIDI music through FluidSynth on a thread of its own. The synthesiser runs at a
-// low rate in large blocks (its cost grows with both the rate and the number of
-// calls) and renders a piece once, as fast as it can, into memory; the piece is then
-// doubled to the device rate and written ahead into the mixer's music ring, which the
-// small device callback drains. A piece played again (the title music loops) comes
-// from memory without synthesising anything, and the synthesiser, the largest user
-// of memory, is freed once a piece is whole. Driving the synthesiser ourselves also
-// lets it load only the instruments a piece uses.
+// MIDI music through FluidSynth on a thread of its own. On the first play that
+// thread loads FluidSynth and reads the soundfont once into memory, so the game's
+// thread never waits for either; every synthesiser it opens later loads from those
+// bytes, whatever becomes of the file. The synthesiser runs at a low rate in large
+// blocks (its cost grows with both the rate and the number of calls) and renders a
+// piece once, as fast as it can, into memory; the piece is then doubled to the device
+// rate and written ahead into the mixer's music ring, which the small device callback
+// drains. A piece played again (the title music loops) comes from memory without
+// synthesising anything, and the synthesiser, the largest user of memory, is freed
+// once a piece is whole. Driving the synthesiser ourselves also lets it load only the
+// instruments a piece uses.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +30,7 @@ struct _fluid_player_t;
 namespace platform::audio {
 
 class OutputMixer;
+struct FluidSynthLibrary;
 
 class FluidMusic {
 public:
@@ -37,54 +43,71 @@ public:
     FluidMusic(const FluidMusic&) = delete;
     FluidMusic& operator=(const FluidMusic&) = delete;
 
-    // Starts the MIDI file in `bytes` from the given tick. NoSynth when there is no
-    // usable soundfont (said once, naming it).
+    // Game thread. Starts the MIDI file in `bytes` from the given tick, and returns at
+    // once. NoSynth once the music thread has found no FluidSynth or no usable
+    // soundfont (said once, naming it); until then the piece counts as playing.
     Start Play(const std::string& bytes, std::uint32_t fromTick);
-    // Ends the piece that is playing, if any: what was rendered ahead fades out at once.
+    // Game thread. Ends the piece that is playing, if any: what was rendered ahead
+    // fades out at once.
     void Stop();
 
+    // Any thread. The blocks the synthesiser has rendered so far; a piece played
+    // again from memory adds none.
+    std::uint64_t SynthesisedBlocks() const { return synthesisedBlocks_.load(std::memory_order_relaxed); }
+
 private:
-    const std::string* FindSoundFont() const;
+    // The music thread's steps.
+    void RenderLoop();
+    bool FindSynthesiser();
     bool OpenSynth();
     void CloseSynth();
-    void RenderLoop();
-    // The music thread's steps; each returns true when it did something.
-    bool RenderBlock(std::unique_lock<std::mutex>& guard);
+    void ClosePlayer();
+    // Each returns true when it did something.
     bool FeedRing();
+    bool RenderBlock(std::unique_lock<std::mutex>& guard);
+    bool BlockWanted() const;
+    bool OpenSynthUnlocked(std::unique_lock<std::mutex>& guard);
+    bool StartPlayer();
+    std::vector<std::int16_t> SynthesiseBlock();
+    void KeepBlock(std::vector<std::int16_t> block);
+    void EndPiece();
 
     OutputMixer& mixer_;
-    std::vector<std::string> soundFonts_;
-    const std::string* soundFont_ = nullptr;  // the usable one, once found
-    bool triedSoundFont_ = false;
+    const std::vector<std::string> soundFonts_;
+    std::thread thread_;  // the game thread's: started by the first play
 
-    // The music thread's, but for the first opening before the thread starts.
+    // The music thread's alone (the destructor's once it has ended).
+    const FluidSynthLibrary* fluid_ = nullptr;
+    std::shared_ptr<const std::string> soundFont_;  // the soundfont's bytes, read once
+    const std::string* soundFontPath_ = nullptr;
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;
-    std::uint32_t playerPiece_ = 0;  // the request the player renders
-    bool saidSoundFontGone_ = false;
-    std::vector<float> left_;
-    std::vector<float> right_;
+    std::uint32_t playerRequest_ = 0;  // the rendering request the player serves
+    bool saidSynthFailed_ = false;
+    std::vector<float> leftChannel_;
+    std::vector<float> rightChannel_;
     std::vector<std::int16_t> deviceBlock_;
+    std::atomic<std::uint64_t> synthesisedBlocks_{0};
 
     // Between the game thread and the music thread only; the device callback never
     // takes it.
     std::mutex lock_;
     std::condition_variable wake_;
     bool quit_ = false;
+    bool silent_ = false;  // no FluidSynth or no usable soundfont: nothing will sound
     // The piece in memory: its file and starting tick, and its synthesiser blocks at
     // the low rate (interleaved stereo), in blocks so that it never moves as it grows.
     // A piece too long to keep is rendered only a little ahead and not kept.
     std::string pieceBytes_;
     std::uint32_t pieceFromTick_ = 0;
-    std::uint32_t piece_ = 0;  // counts the renderings asked for
+    std::uint32_t renderRequests_ = 0;  // counts the renderings asked for
     std::deque<std::vector<std::int16_t>> rendered_;
     bool kept_ = true;
     bool whole_ = false;  // rendered to its end
     bool playing_ = false;
     std::size_t nextBlock_ = 0;  // the next rendered block for the ring
     Upsampler upsampler_;
-    std::thread thread_;
 };
 
 }  // namespace platform::audio

@@ -1,6 +1,5 @@
 #include "platform/audio/SoundFontMemory.h"
 
-#include <fluidsynth.h>
 #include <limits.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/audio/FluidSynthLibrary.h"
 #include "platform/audio/LibraryMessages.h"
 
 namespace platform::audio {
@@ -97,17 +97,18 @@ int Close(void* handle) {
 }  // namespace
 
 bool LoadSoundFontFromMemory(fluid_synth_t* synth, std::shared_ptr<const std::string> bytes) {
+    const FluidSynthLibrary* fluid = LoadFluidSynth();
     // FluidSynth takes a new loader only into a synthesiser without a soundfont.
-    if (synth == nullptr || bytes == nullptr || fluid_synth_sfcount(synth) != 0) return false;
-    fluid_sfloader_t* loader = new_fluid_defsfloader(fluid_synth_get_settings(synth));
+    if (fluid == nullptr || synth == nullptr || bytes == nullptr || fluid->fluid_synth_sfcount(synth) != 0) return false;
+    fluid_sfloader_t* loader = fluid->new_fluid_defsfloader(fluid->fluid_synth_get_settings(synth));
     if (loader == nullptr) return false;
-    fluid_sfloader_set_callbacks(loader, &Open, &Read, &Seek, &Tell, &Close);
-    fluid_synth_add_sfloader(synth, loader);  // tried first; the synthesiser frees it
+    fluid->fluid_sfloader_set_callbacks(loader, &Open, &Read, &Seek, &Tell, &Close);
+    fluid->fluid_synth_add_sfloader(synth, loader);  // tried first; the synthesiser frees it
     const std::string name = NameFor(bytes);
     // Bytes FluidSynth cannot read are offered to libinstpatch too, which complains
     // in GLib's log; the caller says what matters itself.
     const QuietGLibLog quiet;
-    return fluid_synth_sfload(synth, name.c_str(), 1) != FLUID_FAILED;
+    return fluid->fluid_synth_sfload(synth, name.c_str(), 1) != FLUID_FAILED;
 }
 
 }  // namespace platform::audio
