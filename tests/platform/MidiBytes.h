@@ -37,14 +37,18 @@ inline Bytes OneNoteTrack() {
     return Chunk("MTrk", {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
 }
 
-// A piece of `quarters` quarter notes at 120 bpm, 96 ticks per quarter.
-inline Bytes PieceOfQuarters(std::uint32_t quarters) {
-    const std::uint32_t ticks = quarters * 96;
-    Bytes track{0x00, 0x90, 0x3C, 0x40};
-    // The delta time as a variable-length quantity.
+// A delta time as a variable-length quantity.
+inline Bytes Delta(std::uint32_t ticks) {
     Bytes vlq{static_cast<std::uint8_t>(ticks & 0x7F)};
     for (std::uint32_t rest = ticks >> 7; rest != 0; rest >>= 7)
         vlq.insert(vlq.begin(), static_cast<std::uint8_t>(0x80 | (rest & 0x7F)));
+    return vlq;
+}
+
+// A piece of `quarters` quarter notes at 120 bpm, 96 ticks per quarter.
+inline Bytes PieceOfQuarters(std::uint32_t quarters) {
+    Bytes track{0x00, 0x90, 0x3C, 0x40};
+    const Bytes vlq = Delta(quarters * 96);
     track.insert(track.end(), vlq.begin(), vlq.end());
     track.insert(track.end(), {0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
     return Smf(Header(0, 1, 96), {Chunk("MTrk", track)});

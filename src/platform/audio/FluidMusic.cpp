@@ -119,6 +119,11 @@ void FluidMusic::Stop() {
     mixer_.StopMusic();
 }
 
+bool FluidMusic::PieceRendered() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return whole_;
+}
+
 void FluidMusic::RenderLoop() {
     // Without the lock: the game may play and stop meanwhile.
     const bool usable = FindSynthesiser();

@@ -54,6 +54,9 @@ public:
     // Any thread. The blocks the synthesiser has rendered so far; a piece played
     // again from memory adds none.
     std::uint64_t SynthesisedBlocks() const { return synthesisedBlocks_.load(std::memory_order_relaxed); }
+    // Any thread. True once the piece played last has been rendered to its end (and
+    // its synthesiser freed).
+    bool PieceRendered();
 
 private:
     // The music thread's steps.
