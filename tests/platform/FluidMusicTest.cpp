@@ -210,7 +210,7 @@ TEST(FluidMusicTest, EveryNoteOfAChordSounds) {
         std::vector<std::uint8_t> notes;
     } cases[] = {
         {"a triad", {60, 64, 67}},
-        {"four parts and their octaves", {36, 48, 55, 60, 64, 67, 72, 76}},
+        {"sixteen notes: C major over five octaves", {36, 40, 43, 48, 52, 55, 60, 64, 67, 72, 76, 79, 84, 88, 91, 96}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
