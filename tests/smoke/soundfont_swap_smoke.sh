@@ -39,6 +39,15 @@ change() {  # change HOW
   esac
 }
 
+to_mode_select() {  # to_mode_select WHAT: スタート, and the mode select is up within 5 s
+  click_button 12
+  for _ in $(seq 50); do
+    [ "$(shown_buttons)" = "4 5 14" ] && return 0
+    sleep 0.1
+  done
+  fail "$1: no mode select; log: $(cat "$work/game.log")"
+}
+
 # run_once MOMENT HOW: the change MOMENT seconds after the start, then the mode select
 # and Exit.
 run_once() {
@@ -49,12 +58,7 @@ run_once() {
   start_game "${sound[@]}" "${private[@]}" sh -c 'mount --bind "$0" "$1" && exec "$2"' "$own_folder" "$system_folder"
   wait "$changer"
   kill -0 "$game_pid" 2>/dev/null || fail "$2 at $1 s: the game ended; log: $(cat "$work/game.log")"
-  click_button 12  # スタート
-  for _ in $(seq 50); do
-    [ "$(shown_buttons)" = "4 5 14" ] && break
-    sleep 0.1
-  done
-  [ "$(shown_buttons)" = "4 5 14" ] || fail "$2 at $1 s: no mode select; log: $(cat "$work/game.log")"
+  to_mode_select "$2 at $1 s"
   exit_with_yes
   # Less the disk driver's own two lines about itself.
   local said
@@ -66,6 +70,22 @@ run_once() {
 }
 
 start_x
+
+# Without a usable FluidSynth library the music is silent, said in one line. (Only
+# where the game does not link it by way of another library.)
+if ldd "$game" | grep -q libfluidsynth; then
+  echo "SKIP: without FluidSynth (the game links it)"
+else
+  mkdir "$work/no-fluidsynth"
+  : >"$work/no-fluidsynth/libfluidsynth.so.3"
+  start_game "${sound[@]}" LD_LIBRARY_PATH="$work/no-fluidsynth"
+  to_mode_select "without FluidSynth"
+  exit_with_yes
+  said="$(grep -v '^CRITICAL: ' "$work/game.log")"
+  [[ "$said" =~ ^zentrova:\ cannot\ load\ FluidSynth\ \(.+\),\ music\ is\ silent$ ]] ||
+    fail "without FluidSynth: $said"
+fi
+
 hows=(replaced cut removed fifo)
 turn=0
 for round in $(seq "$rounds"); do
