@@ -17,8 +17,10 @@ namespace platform::audio {
     X(fluid_settings_setstr)                                                                      \
     X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_get_settings) X(fluid_synth_sfcount)   \
     X(fluid_synth_add_sfloader) X(fluid_synth_sfload) X(fluid_synth_all_sounds_off)               \
-    X(fluid_synth_write_s16)                                                                      \
-    X(new_fluid_defsfloader) X(fluid_sfloader_set_callbacks)                                      \
+    X(fluid_synth_write_s16) X(fluid_synth_noteon) X(fluid_synth_noteoff) X(fluid_synth_program_change) \
+    X(fluid_synth_get_sfont) X(fluid_sfont_get_id) X(fluid_synth_sfunload)                        \
+    X(new_fluid_defsfloader) X(new_fluid_sfloader) X(delete_fluid_sfloader) X(fluid_sfloader_set_callbacks) \
+    X(fluid_sfloader_set_data) X(fluid_sfloader_get_data)                                         \
     X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_seek)       \
     X(fluid_player_play) X(fluid_player_get_status)
 

@@ -12,10 +12,9 @@ struct _fluid_synth_t;
 
 namespace platform::audio {
 
-// Loads the soundfont in `bytes` into `synth`; false when FluidSynth refuses it.
-// The synthesiser reads from `bytes` for as long as anyone keeps them: a caller that
-// lets FluidSynth load samples on demand keeps its copy of the pointer while the
-// synthesiser lives (once they are gone, such loads fail and the notes are silent).
+// Loads the soundfont in `bytes` into `synth`, which must have none; false when
+// FluidSynth refuses it. The synthesiser keeps the bytes while it lives (or until it
+// is given others), as it may read from them whenever a note needs an instrument.
 bool LoadSoundFontFromMemory(_fluid_synth_t* synth, std::shared_ptr<const std::string> bytes);
 
 }  // namespace platform::audio
