@@ -10,7 +10,7 @@
 
 namespace platform::audio {
 
-// Every FluidSynth function the game calls.
+// Every FluidSynth function the game and its tests call.
 #define ZENTROVA_FLUIDSYNTH_FUNCTIONS(X)                                                          \
     X(fluid_set_log_function)                                                                     \
     X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setint) X(fluid_settings_setnum) \
