@@ -8,7 +8,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 play_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-wayland libfontconfig-dev libxcb1-dev libwayland-dev
-  libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
+  libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-ipafont-gothic
 )
 test_packages=(
@@ -17,6 +17,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox wmctrl xdotool imagemagick x11-utils sox
   weston mandoc desktop-file-utils appstream
+  pulseaudio pulseaudio-utils
 )
 
 case "${1:-test}" in

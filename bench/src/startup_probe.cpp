@@ -6,16 +6,10 @@
 // just before exec) and ends the program the way the game's own exit does.
 // With ZENTROVA_BENCH_STAY=1 it prints and carries on; with ZENTROVA_BENCH_SEQ=1 it
 // also prints "SEQ <ms since T0> <verb>" for every music play and stop the game sends,
-// so the loop-gap bench can line the restarts up with the wall clock. With
-// ZENTROVA_BENCH_PACE=1 it paces SDL's disk driver (run with SDL_DISKAUDIODELAY=0) by
-// the wall clock, as a sound card's own clock would: buffer n is written at n device
-// periods after the device opened. The driver's own sleep of whole milliseconds runs
-// a few per cent slow at a 10 ms period, and the music, timed by its own samples,
-// would slow down with it while the game restarts it by the wall clock.
+// so the loop-gap bench can line the restarts up with the wall clock.
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
-#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cstdint>
@@ -23,7 +17,6 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <thread>
 
 #include "app/Program.h"
 #include "base/Runtime.h"
@@ -35,17 +28,6 @@ namespace {
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
-// Post-mix hook of the device thread: holds each buffer back until its moment.
-// `pace` is the device's bytes per second.
-void PaceBuffer(void* pace, Uint8*, int length) {
-    using Clock = std::chrono::steady_clock;
-    static const Clock::time_point opened = Clock::now();
-    static std::uint64_t bytesBefore = 0;
-    const auto bytesPerSecond = *static_cast<const std::uint64_t*>(pace);
-    std::this_thread::sleep_until(opened + std::chrono::microseconds(bytesBefore * 1000000 / bytesPerSecond));
-    bytesBefore += static_cast<std::uint64_t>(length);
 }
 
 class ProbePlatform : public platform::QtPlatform {
@@ -80,15 +62,6 @@ public:
     std::uint32_t SendSequencerCommand(const platform::SequencerCommand& command, std::string& reply,
                                        std::size_t replyLength) override {
         const std::uint32_t result = QtPlatform::SendSequencerCommand(command, reply, replyLength);
-        // The first command opens the device.
-        if (pace_ && !paced_) {
-            int rate = 0, channels = 0;
-            Uint16 format = 0;
-            paced_ = Mix_QuerySpec(&rate, &format, &channels) != 0;
-            bytesPerSecond_ = static_cast<std::uint64_t>(rate) * static_cast<std::uint64_t>(channels) *
-                              (SDL_AUDIO_BITSIZE(format) / 8);
-            if (paced_) Mix_SetPostMix(&PaceBuffer, &bytesPerSecond_);
-        }
         using Verb = platform::SequencerCommand::Verb;
         if (logSequencer_ && (command.verb == Verb::Play || command.verb == Verb::Stop)) {
             std::printf("SEQ %.2f %s\n", (WallSeconds() - Start()) * 1000.0, command.verb == Verb::Play ? "play" : "stop");
@@ -107,9 +80,6 @@ private:
     }
 
     const bool logSequencer_ = std::getenv("ZENTROVA_BENCH_SEQ") != nullptr;
-    const bool pace_ = std::getenv("ZENTROVA_BENCH_PACE") != nullptr;
-    bool paced_ = false;
-    std::uint64_t bytesPerSecond_ = 0;
     bool titleLoaded_ = false;
     bool reported_ = false;
 };

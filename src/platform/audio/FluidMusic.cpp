@@ -142,7 +142,7 @@ void FluidMusic::RenderLoop() {
             // dropped what it held of the piece before.
             const std::size_t free = mixer_.Music().FreeFrames();
             const std::size_t frames = mixer_.MusicStopPending() ? 0 : kDeviceBlockFrames - std::min(free, kDeviceBlockFrames);
-            wake_.wait_for(guard, std::chrono::microseconds((frames + kDeviceBufferFrames) * 1000000 / kDeviceRate));
+            wake_.wait_for(guard, std::chrono::microseconds((frames + kMusicBufferFrames) * 1000000 / kDeviceRate));
         } else {
             wake_.wait(guard);
         }

@@ -10,8 +10,21 @@ namespace platform::audio {
 
 namespace {
 
-constexpr std::int32_t Faded(std::int32_t sample, std::size_t left) {
-    return static_cast<std::int32_t>(sample * static_cast<std::int64_t>(left) / static_cast<std::int64_t>(kFadeFrames));
+// `sample` at `gain` of kFadeFrames steps (kFadeFrames is full level): a fading
+// sound's gain is the frames it has left before silence.
+constexpr std::int32_t Faded(std::int32_t sample, std::size_t gain) {
+    return static_cast<std::int32_t>(sample * static_cast<std::int64_t>(gain) / static_cast<std::int64_t>(kFadeFrames));
+}
+
+void Saturate(const std::int32_t* sum, std::int16_t* out, std::size_t samples) {
+    for (std::size_t i = 0; i < samples; ++i) {
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum[i], std::numeric_limits<std::int16_t>::min(),
+                                                                    std::numeric_limits<std::int16_t>::max()));
+    }
+}
+
+bool AllZero(const std::int32_t* sum, std::size_t samples) {
+    return std::all_of(sum, sum + samples, [](std::int32_t s) { return s == 0; });
 }
 
 }  // namespace
@@ -25,47 +38,55 @@ std::uint32_t OutputMixer::AddSound(Sound sound) {
 }
 
 std::uint32_t OutputMixer::PlayEffect(std::uint32_t id, bool loop) {
-    const std::uint32_t serial = static_cast<std::uint32_t>(effectRequest_.load(std::memory_order_relaxed) >> 32) + 1;
-    effectRequest_.store(std::uint64_t{serial} << 32 | std::uint64_t{id} << 1 | (loop ? 1u : 0u),
-                         std::memory_order_release);
-    return serial;
+    const EffectRequest last = EffectRequest::Unpacked(effectRequest_.load(std::memory_order_relaxed));
+    const EffectRequest request{last.serial + 1, id, loop};
+    // Publishes the request, and the sound it names, to the effects callback.
+    effectRequest_.store(request.Packed(), std::memory_order_release);
+    return request.serial;
 }
 
 bool OutputMixer::EffectSounding(std::uint32_t serial) const {
-    return effectTaken_.load(std::memory_order_acquire) != serial ||
-           effectSounding_.load(std::memory_order_acquire) == serial;
+    const EffectProgress progress = EffectProgress::Unpacked(effectProgress_.load(std::memory_order_acquire));
+    return progress.taken != serial || progress.sounding == serial;
+}
+
+std::uint64_t OutputMixer::EffectsQuietFrames() const {
+    const std::uint32_t asked = EffectRequest::Unpacked(effectRequest_.load(std::memory_order_acquire)).serial;
+    // Read before the count, which the callback stores first: a request taken in the
+    // same callback comes with its own count.
+    const EffectProgress progress = EffectProgress::Unpacked(effectProgress_.load(std::memory_order_acquire));
+    if (progress.taken != asked) return 0;
+    return effectsQuietFrames_.load(std::memory_order_acquire);
 }
 
 void OutputMixer::StopMusic() {
     musicStopAt_.store(music_.WritePosition(), std::memory_order_relaxed);
-    musicStops_.fetch_add(1, std::memory_order_release);
+    // Publishes the stop and its position to the music callback.
+    musicStopRequests_.fetch_add(1, std::memory_order_release);
 }
 
-void OutputMixer::TakeRequests() {
-    const std::uint64_t request = effectRequest_.load(std::memory_order_acquire);
-    const auto serial = static_cast<std::uint32_t>(request >> 32);
-    if (serial != seenSerial_) {
-        seenSerial_ = serial;
-        // The sound that was playing fades out under the new one instead of being cut.
-        if (current_.id != 0) {
-            fading_ = current_;
-            fading_.fadeLeft = kFadeFrames;
-        }
-        current_ = Voice{static_cast<std::uint32_t>(request >> 1) & 0x7FFFFFFFu, 0, (request & 1u) != 0, 0};
-        if (current_.id > kMaxSounds) current_.id = 0;
-        effectTaken_.store(serial, std::memory_order_release);
+void OutputMixer::TakeEffectRequest() {
+    const EffectRequest request = EffectRequest::Unpacked(effectRequest_.load(std::memory_order_acquire));
+    if (request.serial == takenSerial_) return;
+    takenSerial_ = request.serial;
+    // The sound that was playing fades out under the new one instead of being cut.
+    if (current_.id != 0) {
+        fading_ = current_;
+        fading_.fadeLeft = kFadeFrames;
     }
-
-    const std::uint32_t stops = musicStops_.load(std::memory_order_acquire);
-    if (stops != seenStops_) {
-        seenStops_ = stops;
-        musicFadeEnd_ = musicStopAt_.load(std::memory_order_relaxed);
-        // A fade already under way goes on from where it is.
-        if (musicFadeLeft_ == 0 && music_.ReadPosition() < musicFadeEnd_) musicFadeLeft_ = kFadeFrames;
-    }
+    current_ = Voice{request.id <= kMaxSounds ? request.id : 0, 0, request.loop, 0};
 }
 
-void OutputMixer::MixMusic(std::int32_t* sum, std::size_t frames) {
+void OutputMixer::TakeMusicStop() {
+    const std::uint32_t stops = musicStopRequests_.load(std::memory_order_acquire);
+    if (stops == takenStops_) return;
+    takenStops_ = stops;
+    musicFadeEnd_ = musicStopAt_.load(std::memory_order_relaxed);
+    // A fade already under way goes on from where it is.
+    if (musicFadeLeft_ == 0 && music_.ReadPosition() < musicFadeEnd_) musicFadeLeft_ = kFadeFrames;
+}
+
+void OutputMixer::AddMusic(std::int32_t* sum, std::size_t frames) {
     std::int16_t block[kBlockFrames * kDeviceChannels];
     std::size_t done = 0;
     if (musicFadeLeft_ > 0) {
@@ -84,7 +105,7 @@ void OutputMixer::MixMusic(std::int32_t* sum, std::size_t frames) {
     for (std::size_t i = 0; i < got * kDeviceChannels; ++i) sum[done * kDeviceChannels + i] += block[i];
 }
 
-void OutputMixer::MixVoice(Voice& voice, std::int32_t* sum, std::size_t frames) {
+void OutputMixer::AddVoice(Voice& voice, std::int32_t* sum, std::size_t frames) {
     if (voice.id == 0) return;
     const Sound& sound = sounds_[voice.id - 1];
     const std::size_t length = sound.Frames();
@@ -102,22 +123,36 @@ void OutputMixer::MixVoice(Voice& voice, std::int32_t* sum, std::size_t frames) 
     }
 }
 
-void OutputMixer::Mix(std::int16_t* out, std::size_t frames) {
-    TakeRequests();
-    while (frames > 0) {
-        const std::size_t n = std::min(frames, kBlockFrames);
+void OutputMixer::MixEffects(std::int16_t* out, std::size_t frames) {
+    TakeEffectRequest();
+    for (std::size_t at = 0; at < frames; at += kBlockFrames) {
+        const std::size_t n = std::min(frames - at, kBlockFrames);
         std::int32_t sum[kBlockFrames * kDeviceChannels] = {};
-        MixMusic(sum, n);
-        MixVoice(current_, sum, n);
-        MixVoice(fading_, sum, n);
-        for (std::size_t i = 0; i < n * kDeviceChannels; ++i) {
-            out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum[i], std::numeric_limits<std::int16_t>::min(),
-                                                                        std::numeric_limits<std::int16_t>::max()));
-        }
-        out += n * kDeviceChannels;
-        frames -= n;
+        AddVoice(current_, sum, n);
+        AddVoice(fading_, sum, n);
+        effectsQuiet_ = AllZero(sum, n * kDeviceChannels) ? effectsQuiet_ + n : 0;
+        Saturate(sum, out + at * kDeviceChannels, n * kDeviceChannels);
     }
-    effectSounding_.store(current_.id != 0 ? seenSerial_ : 0, std::memory_order_release);
+    // Publishes the count to whoever closes idle streams; stored before the progress,
+    // which is read first.
+    effectsQuietFrames_.store(effectsQuiet_, std::memory_order_release);
+    // Publishes the taken and the sounding serial together to the game thread, so that
+    // a sound just taken never reads as over.
+    effectProgress_.store(EffectProgress{takenSerial_, current_.id != 0 ? takenSerial_ : 0}.Packed(),
+                          std::memory_order_release);
+}
+
+void OutputMixer::MixMusic(std::int16_t* out, std::size_t frames) {
+    TakeMusicStop();
+    for (std::size_t at = 0; at < frames; at += kBlockFrames) {
+        const std::size_t n = std::min(frames - at, kBlockFrames);
+        std::int32_t sum[kBlockFrames * kDeviceChannels] = {};
+        AddMusic(sum, n);
+        musicQuiet_ = AllZero(sum, n * kDeviceChannels) ? musicQuiet_ + n : 0;
+        Saturate(sum, out + at * kDeviceChannels, n * kDeviceChannels);
+    }
+    // Publishes the count to whoever closes idle streams.
+    musicQuietFrames_.store(musicQuiet_, std::memory_order_release);
 }
 
 }  // namespace platform::audio

@@ -1,7 +1,9 @@
-// What the device callback plays: the rendered music from its ring plus one sound
-// effect, added with saturation. The game thread talks to it only through atomics
-// (a new effect, a stop), so the callback never holds a lock anyone waits for and
-// the game never waits for the callback. Plain C++: the tests drive it directly.
+// What the two device callbacks play: the rendered music from its ring on the music
+// stream, and one sound effect (with the one it replaced fading out) on the effects
+// stream; the sound server adds the two. The game thread talks to the callbacks only
+// through atomics (a new effect, a stop), so a callback never holds a lock anyone
+// waits for and the game never waits for a callback. Plain C++: the tests drive it
+// directly.
 #pragma once
 
 #include <array>
@@ -18,6 +20,33 @@ namespace platform::audio {
 struct Sound {
     std::vector<std::int16_t> samples;
     std::size_t Frames() const { return samples.size() / 2; }
+};
+
+// The game's latest effect request, packed into one atomic word.
+struct EffectRequest {
+    std::uint32_t serial = 0;  // counts the requests; a new one is taken at once
+    std::uint32_t id = 0;      // the sound, 0 only stops; below 2^31
+    bool loop = false;
+
+    constexpr std::uint64_t Packed() const {
+        return std::uint64_t{serial} << 32 | std::uint64_t{id} << 1 | (loop ? 1u : 0u);
+    }
+    static constexpr EffectRequest Unpacked(std::uint64_t word) {
+        return {static_cast<std::uint32_t>(word >> 32), static_cast<std::uint32_t>(word >> 1) & 0x7FFFFFFFu,
+                (word & 1u) != 0};
+    }
+};
+
+// What the effects callback has made of the requests, packed so that a reader gets
+// both halves from the same callback.
+struct EffectProgress {
+    std::uint32_t taken = 0;     // the serial of the last request taken
+    std::uint32_t sounding = 0;  // the serial still sounding, 0 when none
+
+    constexpr std::uint64_t Packed() const { return std::uint64_t{taken} << 32 | sounding; }
+    static constexpr EffectProgress Unpacked(std::uint64_t word) {
+        return {static_cast<std::uint32_t>(word >> 32), static_cast<std::uint32_t>(word)};
+    }
 };
 
 class OutputMixer {
@@ -41,8 +70,15 @@ public:
     bool MusicStopPending() const { return music_.ReadPosition() < musicStopAt_.load(std::memory_order_relaxed); }
     MusicRing& Music() { return music_; }
 
-    // Device callback: fills `frames` stereo frames.
-    void Mix(std::int16_t* out, std::size_t frames);
+    // Any thread: how many frames each callback has given as silence since it last
+    // sounded (and, for the effects, every request has been taken). Whoever closes
+    // an idle stream asks.
+    std::uint64_t EffectsQuietFrames() const;
+    std::uint64_t MusicQuietFrames() const { return musicQuietFrames_.load(std::memory_order_acquire); }
+
+    // Device callbacks, one per stream: each fills `frames` stereo frames.
+    void MixEffects(std::int16_t* out, std::size_t frames);
+    void MixMusic(std::int16_t* out, std::size_t frames);
 
 private:
     struct Voice {
@@ -53,29 +89,34 @@ private:
     };
     static constexpr std::size_t kBlockFrames = 512;
 
-    void TakeRequests();
-    void MixMusic(std::int32_t* sum, std::size_t frames);
-    void MixVoice(Voice& voice, std::int32_t* sum, std::size_t frames);
+    void TakeEffectRequest();
+    void TakeMusicStop();
+    void AddMusic(std::int32_t* sum, std::size_t frames);
+    void AddVoice(Voice& voice, std::int32_t* sum, std::size_t frames);
 
     std::array<Sound, kMaxSounds> sounds_;
     std::uint32_t soundCount_ = 0;  // the game thread's
     MusicRing music_;
 
-    // Game thread to callback: serial << 32 | id << 1 | loop.
-    std::atomic<std::uint64_t> effectRequest_{0};
-    std::atomic<std::uint32_t> musicStops_{0};
+    // Game thread to the callbacks.
+    std::atomic<std::uint64_t> effectRequest_{0};  // EffectRequest::Packed
+    std::atomic<std::uint32_t> musicStopRequests_{0};
     std::atomic<std::uint64_t> musicStopAt_{0};
-    // Callback to game thread: the last request taken, and the one still sounding.
-    std::atomic<std::uint32_t> effectTaken_{0};
-    std::atomic<std::uint32_t> effectSounding_{0};
+    // Callbacks to any thread.
+    std::atomic<std::uint64_t> effectProgress_{0};  // EffectProgress::Packed
+    std::atomic<std::uint64_t> effectsQuietFrames_{0};
+    std::atomic<std::uint64_t> musicQuietFrames_{0};
 
-    // The callback's own.
-    std::uint32_t seenSerial_ = 0;
-    std::uint32_t seenStops_ = 0;
+    // The effects callback's own.
+    std::uint32_t takenSerial_ = 0;
     Voice current_;
     Voice fading_;
+    std::uint64_t effectsQuiet_ = 0;
+    // The music callback's own.
+    std::uint32_t takenStops_ = 0;
     std::size_t musicFadeLeft_ = 0;
     std::uint64_t musicFadeEnd_ = 0;
+    std::uint64_t musicQuiet_ = 0;
 };
 
 }  // namespace platform::audio

@@ -1,12 +1,13 @@
 #include "platform/audio/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dirent.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/MissingFile.h"
@@ -16,6 +17,8 @@
 #include "platform/audio/LibraryMessages.h"
 #include "platform/audio/MidiFileInfo.h"
 #include "platform/audio/OutputMixer.h"
+#include "platform/audio/SdlStream.h"
+#include "platform/audio/StreamCloser.h"
 #include "platform/audio/WaveDecoder.h"
 
 namespace platform {
@@ -26,8 +29,12 @@ using audio::kDeviceRate;
 
 // The game's sounds are under 100 KB each.
 constexpr std::uintmax_t kMaxWaveBytes = 1u << 20;
-// About 370 ms of music rendered ahead of the device.
-constexpr std::size_t kMusicRingFrames = 16384;
+// About 740 ms of music rendered ahead: two of the music stream's buffers and a
+// block of the synthesiser's, so that the stream never finds it short.
+constexpr std::size_t kMusicRingFrames = 32768;
+// A stream that has played a second of silence (and has nothing more to play) is
+// closed; its last sound has long been heard by then.
+constexpr std::uint64_t kQuietFramesBeforeClosing = kDeviceRate;
 
 std::uint64_t SteadyMs() {
     using namespace std::chrono;
@@ -40,22 +47,27 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
-void MixInto(void* mixer, Uint8* stream, int length) {
-    static_cast<audio::OutputMixer*>(mixer)->Mix(reinterpret_cast<std::int16_t*>(stream),
-                                                 static_cast<std::size_t>(length) / (2 * audio::kDeviceChannels));
+void MixEffectsInto(void* mixer, std::int16_t* out, std::size_t frames) {
+    static_cast<audio::OutputMixer*>(mixer)->MixEffects(out, frames);
 }
 
-bool OpenMixer() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // Exactly this format, or SDL converts for the hardware: the mixer's fades,
-    // buffer and effects are all counted in it.
-    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, audio::kDeviceChannels, audio::kDeviceBufferFrames, nullptr,
-                            0) == 0) {
-        Mix_AllocateChannels(0);  // the effects are mixed by our own mixer
-        return true;
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+void MixMusicInto(void* mixer, std::int16_t* out, std::size_t frames) {
+    static_cast<audio::OutputMixer*>(mixer)->MixMusic(out, frames);
+}
+
+// The desktop's sound settings show the streams under the game's name and icon.
+void NameTheStreams() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Zentrova");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Zentrova");
+    // SDL has no hint for the icon; PulseAudio (and PipeWire's pulse server) take the
+    // client's properties from the environment. One set by the user wins.
+    setenv("PULSE_PROP_application.icon_name", "zentrova", 0);
+}
+
+// SDL's dummy driver plays nowhere: nothing is synthesised for it.
+bool DriverPlaysNowhere() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver != nullptr && std::string_view(driver) == "dummy";
 }
 
 bool IsWaveName(const char* name) {
@@ -71,21 +83,29 @@ SdlAudio::SdlAudio(Clock clock, std::vector<std::string> soundFonts)
     : clock_(std::move(clock)), soundFonts_(std::move(soundFonts)) {}
 
 SdlAudio::~SdlAudio() {
+    closer_.reset();
     music_.reset();  // ends the music thread
-    pieces_.clear();
-    if (deviceOpen_) {
-        Mix_HookMusic(nullptr, nullptr);  // returns once the callback no longer runs
-        Mix_CloseAudio();
-    }
+    files_.clear();
+    // Closing returns once the callbacks no longer run.
+    effects_.reset();
+    musicStream_.reset();
     mixer_.reset();
-    if (sdlStarted_) {
-        Mix_Quit();
-        SDL_Quit();
-    }
+    if (deviceOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlStarted_) SDL_Quit();
 }
 
 void SdlAudio::PreloadWaves(const std::string& folder) {
     preloadFolder_ = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+}
+
+void SdlAudio::HoldMusic() { musicHeld_ = true; }
+
+void SdlAudio::ReleaseMusic() {
+    if (!musicHeld_) return;
+    musicHeld_ = false;
+    for (auto& [alias, file] : files_) {
+        if (file.playing) StartSounding(alias, file);
+    }
 }
 
 bool SdlAudio::EnsureOpen() {
@@ -93,34 +113,57 @@ bool SdlAudio::EnsureOpen() {
     triedOpen_ = true;
     // SDL's own SIGINT/SIGTERM handlers would swallow the signals that end the program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    NameTheStreams();
     audio::SilenceAlsaMessages();
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "zentrova: sound disabled: %s\n", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
-    deviceOpen_ = OpenMixer();
+    std::string error;
+    auto mixer = std::make_unique<audio::OutputMixer>(kMusicRingFrames);
+    auto effects = std::make_unique<audio::SdlStream>("effects", audio::kEffectBufferFrames, &MixEffectsInto, mixer.get());
+    // The effects stream is opened once now to know whether there is a device; it
+    // closes again when it has been quiet a while.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+    } else if (!effects->Start(&error)) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        deviceOpen_ = true;
+    }
     if (!deviceOpen_) {
         // No usable sound device: stay silent. The sequencer's state (playing,
         // stopped) runs on the clock all the same, and nothing is synthesised.
-        std::fprintf(stderr, "zentrova: no sound device (%s), playing silently\n", SDL_GetError());
+        std::fprintf(stderr, "zentrova: no sound device (%s), playing silently\n", error.c_str());
         return false;
     }
-    mixer_ = std::make_unique<audio::OutputMixer>(kMusicRingFrames);
-    Mix_HookMusic(&MixInto, mixer_.get());
-    music_ = std::make_unique<audio::FluidMusic>(*mixer_, soundFonts_);
-
-    if (DIR* folder = preloadFolder_.empty() ? nullptr : opendir(preloadFolder_.c_str())) {
-        std::size_t taken = 0;
-        while (const dirent* entry = readdir(folder)) {
-            if (taken == audio::OutputMixer::kMaxSounds / 2) break;  // room is left for sounds from elsewhere
-            if (!IsWaveName(entry->d_name)) continue;
-            SoundId(preloadFolder_ + entry->d_name);
-            ++taken;
-        }
-        closedir(folder);
-    }
+    mixer_ = std::move(mixer);
+    effects_ = std::move(effects);
+    musicStream_ = std::make_unique<audio::SdlStream>("music", audio::kMusicBufferFrames, &MixMusicInto, mixer_.get());
+    audio::OutputMixer* const quiet = mixer_.get();
+    closer_ = std::make_unique<audio::StreamCloser>(std::vector<audio::StreamCloser::Watched>{
+        {effects_.get(), [quiet] { return quiet->EffectsQuietFrames() >= kQuietFramesBeforeClosing; }},
+        {musicStream_.get(),
+         [this, quiet] { return !musicWanted_.load() && quiet->MusicQuietFrames() >= kQuietFramesBeforeClosing; }},
+    });
+    closer_->Started();
+    if (!DriverPlaysNowhere()) music_ = std::make_unique<audio::FluidMusic>(*mixer_, soundFonts_);
+    PreloadFolder();
     return true;
+}
+
+void SdlAudio::PreloadFolder() {
+    DIR* folder = preloadFolder_.empty() ? nullptr : opendir(preloadFolder_.c_str());
+    if (folder == nullptr) return;
+    std::size_t taken = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (taken == audio::OutputMixer::kMaxSounds / 2) break;  // room is left for sounds from elsewhere
+        if (!IsWaveName(entry->d_name)) continue;
+        SoundId(preloadFolder_ + entry->d_name);
+        ++taken;
+    }
+    closedir(folder);
 }
 
 std::uint32_t SdlAudio::SoundId(const std::string& path) {
@@ -144,6 +187,7 @@ void SdlAudio::PlayWave(const std::string& path, int mode) {
     const std::uint32_t id = path.empty() ? 0 : SoundId(path);
     // A sound that cannot be played still ends the one before, as silence would.
     const std::uint32_t serial = mixer_->PlayEffect(id, mode == 0);
+    if (id != 0 && effects_->Start()) closer_->Started();
     if (id == 0 || mode >= 0) return;
 
     // Wait for the end: sleep the sound's own length, then check in short naps
@@ -152,76 +196,108 @@ void SdlAudio::PlayWave(const std::string& path, int mode) {
     for (int nap = 0; nap < 200 && mixer_->EffectSounding(serial); ++nap) SDL_Delay(5);
 }
 
-bool SdlAudio::IsPlaying(const Piece& piece) const {
-    if (!piece.playing) return false;
-    const std::uint64_t elapsed = clock_() - piece.startedAtMs + piece.fromMs;
-    return static_cast<double>(elapsed) < piece.lengthMs;
+bool SdlAudio::EffectsStreamOpen() const { return effects_ != nullptr && effects_->Running(); }
+
+bool SdlAudio::MusicStreamOpen() const { return musicStream_ != nullptr && musicStream_->Running(); }
+
+bool SdlAudio::IsPlaying(const std::string& alias, const OpenedFile& file) const {
+    if (!file.playing) return false;
+    double elapsedMs = 0.0;
+    if (sounding_ == alias) {
+        // By the frames that reached the device: a stalled or stopped device (a
+        // suspended machine, a stopped process) holds the piece where it is.
+        const std::uint64_t read = mixer_->Music().ReadPosition();
+        elapsedMs = read > file.firstFrame ? static_cast<double>(read - file.firstFrame) * 1000.0 / kDeviceRate : 0.0;
+    } else {
+        elapsedMs = static_cast<double>(clock_() - file.startedAtMs);
+    }
+    return elapsedMs + file.fromMs < file.lengthMs;
 }
 
 void SdlAudio::HaltIfCurrent(const std::string& alias) {
     if (music_ == nullptr || sounding_ != alias) return;
     music_->Stop();
+    musicWanted_ = false;
     sounding_.clear();
+}
+
+std::uint32_t SdlAudio::OpenFile(const std::string& alias, const std::string& path) {
+    if (files_.count(alias) != 0) return kSequencerAliasInUse;
+    FileProblem problem = FileProblem::None;
+    auto bytes = ReadRegularFile(path, midi::kMaxMidiFileBytes, &problem);
+    const auto info =
+        bytes ? midi::InspectMidi(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()) : std::nullopt;
+    if (!info) {
+        ReportMissingFileOnce("music", path);
+        return problem == FileProblem::Missing ? kSequencerFileNotFound : kSequencerBadFile;
+    }
+    OpenedFile file;
+    file.path = path;
+    file.bytes = std::move(*bytes);
+    file.lastTick = info->lastTick;
+    file.lengthMs = info->lengthMs;
+    files_.emplace(alias, std::move(file));
+    return 0;
+}
+
+void SdlAudio::PlayFile(const std::string& alias, OpenedFile& file, std::uint32_t fromMs) {
+    // The mixer plays one piece at a time: starting this one ends any other.
+    for (auto& [otherAlias, other] : files_) other.playing = false;
+    file.playing = true;
+    file.startedAtMs = clock_();
+    file.fromMs = fromMs;
+    if (musicHeld_) return;
+    StartSounding(alias, file);
+}
+
+void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file) {
+    sounding_.clear();
+    if (!EnsureOpen() || music_ == nullptr) return;
+    // The ring takes nothing more of the piece before: this one starts where it ends.
+    music_->Stop();
+    file.firstFrame = mixer_->Music().WritePosition();
+    // Our pieces keep one tempo, so ticks follow milliseconds in proportion.
+    const auto fromTick =
+        file.lengthMs <= 0.0 ? 0u : static_cast<std::uint32_t>(file.fromMs * file.lastTick / file.lengthMs);
+    // Without a soundfont the piece plays silently, as without a device; the
+    // soundfont has been named.
+    if (music_->Play(file.bytes, fromTick) != audio::FluidMusic::Start::Playing) return;
+    musicWanted_ = true;
+    if (!musicStream_->Start()) {
+        // The device has gone since the game started: the piece goes by the clock.
+        music_->Stop();
+        musicWanted_ = false;
+        return;
+    }
+    closer_->Started();
+    sounding_ = alias;
 }
 
 std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
                                              std::size_t replyLength) {
     reply.clear();
     const std::string alias = LowerCase(command.alias);
-    auto found = pieces_.find(alias);
+    if (command.verb == SequencerCommand::Verb::Open) return OpenFile(alias, command.path);
 
-    if (command.verb == SequencerCommand::Verb::Open) {
-        if (found != pieces_.end()) return kSequencerAliasInUse;
-        FileProblem problem = FileProblem::None;
-        auto bytes = ReadRegularFile(command.path, midi::kMaxMidiFileBytes, &problem);
-        const auto info = bytes ? midi::InspectMidi(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())
-                                : std::nullopt;
-        if (!info) {
-            ReportMissingFileOnce("music", command.path);
-            return problem == FileProblem::Missing ? kSequencerFileNotFound : kSequencerBadFile;
-        }
-        Piece piece;
-        piece.path = command.path;
-        piece.bytes = std::move(*bytes);
-        piece.lastTick = info->lastTick;
-        piece.lengthMs = info->lengthMs;
-        EnsureOpen();
-        pieces_.emplace(alias, piece);
-        return 0;
-    }
-
-    if (found == pieces_.end()) return kSequencerAliasNotOpen;
-    Piece& piece = found->second;
+    const auto found = files_.find(alias);
+    if (found == files_.end()) return kSequencerAliasNotOpen;
+    OpenedFile& file = found->second;
     switch (command.verb) {
         case SequencerCommand::Verb::Play:
-            // The mixer plays one piece at a time: starting this one ends any other.
-            for (auto& [otherAlias, other] : pieces_) other.playing = false;
-            if (music_ != nullptr) {
-                // Our pieces keep one tempo, so ticks follow milliseconds in proportion.
-                const auto fromTick = piece.lengthMs <= 0.0 ? 0u
-                                                            : static_cast<std::uint32_t>(command.fromMs * piece.lastTick /
-                                                                                         piece.lengthMs);
-                // Without a soundfont the piece plays silently, as without a device; the
-                // soundfont has been named.
-                const audio::FluidMusic::Start start = music_->Play(piece.bytes, fromTick);
-                sounding_ = start == audio::FluidMusic::Start::Playing ? alias : std::string();
-            }
-            piece.playing = true;
-            piece.startedAtMs = clock_();
-            piece.fromMs = command.fromMs;
+            PlayFile(alias, file, command.fromMs);
             return 0;
         case SequencerCommand::Verb::Stop:
             HaltIfCurrent(alias);
-            piece.playing = false;
+            file.playing = false;
             return 0;
         case SequencerCommand::Verb::Close:
             HaltIfCurrent(alias);
-            pieces_.erase(found);
+            files_.erase(found);
             return 0;
         case SequencerCommand::Verb::StatusMode:
             // Judged by the piece's own length, not by the mixer: the synth keeps
             // "playing" its release tail for seconds after the last note.
-            reply = std::string(IsPlaying(piece) ? "playing" : "stopped").substr(0, replyLength);
+            reply = std::string(IsPlaying(alias, file) ? "playing" : "stopped").substr(0, replyLength);
             return 0;
         case SequencerCommand::Verb::Open:
             break;

@@ -1,8 +1,10 @@
-// Sound effects and the MIDI sequencer on SDL. Opens the sound device on first use;
-// without a device everything stays silent while the music state (open, playing,
+// Sound effects and the MIDI sequencer on SDL. The music and the effects are two
+// streams of the sound server, each open only while it sounds (and a little after).
+// Without a device everything stays silent while the music state (open, playing,
 // stopped) carries on by the clock exactly as with sound.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,8 @@ namespace platform {
 namespace audio {
 class FluidMusic;
 class OutputMixer;
+class SdlStream;
+class StreamCloser;
 }  // namespace audio
 
 class SdlAudio {
@@ -36,6 +40,13 @@ public:
     // opens, so that the first play of each is as quick as any other.
     void PreloadWaves(const std::string& folder);
 
+    // Until ReleaseMusic, music that is asked to play waits, and nothing opens the
+    // device but a sound effect: the window's first picture comes before the
+    // soundfont is read. A piece asked for meanwhile starts on release, from where it
+    // was asked to; its state goes by the clock until then.
+    void HoldMusic();
+    void ReleaseMusic();
+
     // Modes: 0 loop until replaced, above 0 once, below 0 once and wait for the end.
     // A new sound replaces the one playing; an empty path only stops it.
     void PlayWave(const std::string& path, int mode);
@@ -43,8 +54,13 @@ public:
     std::uint32_t SendSequencerCommand(const SequencerCommand& command, std::string& reply,
                                        std::size_t replyLength);
 
+    // For the tests and the bench: whether each stream's device is open now.
+    bool EffectsStreamOpen() const;
+    bool MusicStreamOpen() const;
+
 private:
-    struct Piece {
+    // A MIDI file the sequencer has opened under an alias.
+    struct OpenedFile {
         std::string path;
         std::string bytes;  // read once, handed to the synthesiser at every play
         std::uint32_t lastTick = 0;
@@ -52,6 +68,8 @@ private:
         bool playing = false;
         std::uint64_t startedAtMs = 0;
         std::uint32_t fromMs = 0;
+        // While the synthesiser plays it: the music ring's position of its first frame.
+        std::uint64_t firstFrame = 0;
     };
 
     struct Wave {
@@ -60,23 +78,33 @@ private:
     };
 
     bool EnsureOpen();
+    void PreloadFolder();
     // The mixer's id of the sound in `path`, read and kept at its first use; 0 when
     // it cannot be played.
     std::uint32_t SoundId(const std::string& path);
-    bool IsPlaying(const Piece& piece) const;
+    std::uint32_t OpenFile(const std::string& alias, const std::string& path);
+    void PlayFile(const std::string& alias, OpenedFile& file, std::uint32_t fromMs);
+    // Hands the file to the synthesiser and starts the music stream.
+    void StartSounding(const std::string& alias, OpenedFile& file);
+    bool IsPlaying(const std::string& alias, const OpenedFile& file) const;
     void HaltIfCurrent(const std::string& alias);
 
     Clock clock_;
     std::vector<std::string> soundFonts_;
     std::string preloadFolder_;
+    bool musicHeld_ = false;
     bool triedOpen_ = false;
     bool sdlStarted_ = false;
     bool deviceOpen_ = false;
-    std::map<std::string, Wave> sounds_;         // by path
-    std::map<std::string, Piece> pieces_;        // by alias, lower case
-    std::unique_ptr<audio::OutputMixer> mixer_;  // while a device is open
-    std::unique_ptr<audio::FluidMusic> music_;
-    std::string sounding_;  // the alias whose piece the synthesiser plays
+    std::map<std::string, Wave> sounds_;          // by path
+    std::map<std::string, OpenedFile> files_;     // by alias, lower case
+    std::unique_ptr<audio::OutputMixer> mixer_;   // while a device is open
+    std::unique_ptr<audio::SdlStream> effects_;
+    std::unique_ptr<audio::SdlStream> musicStream_;
+    std::unique_ptr<audio::FluidMusic> music_;    // null without a device that plays
+    std::atomic<bool> musicWanted_{false};        // read by the closer
+    std::unique_ptr<audio::StreamCloser> closer_;
+    std::string sounding_;  // the alias whose file the synthesiser plays
 };
 
 }  // namespace platform
