@@ -316,7 +316,9 @@ TEST(PlatformSoundTest, WavesPlayReplaceAndFailQuietly) {
 namespace {
 
 // SDL's disk driver writes what reaches the device, in the device's format, to a
-// file in real time. While it lives, SdlAudio objects opened afterwards use it.
+// file in real time; the game's two streams each to their own, the file
+// SDL_DISKAUDIOFILE names with ".music" or ".effects" appended. While it lives,
+// SdlAudio objects opened afterwards use it.
 class DiskDevice {
 public:
     DiskDevice() : path_(files_.Missing("device.raw")) {
@@ -330,10 +332,19 @@ public:
     DiskDevice(const DiskDevice&) = delete;
     DiskDevice& operator=(const DiskDevice&) = delete;
 
-    // The left channel of everything written, once the device is closed; the right
-    // channel must be the same (mono waves, and the music is compared in mono too).
-    std::vector<std::int16_t> Left() const {
-        std::ifstream in(path_, std::ios::binary);
+    // The left channel of everything a stream wrote, once its device is closed; the
+    // right channel must be the same (mono waves, and the music is compared in mono too).
+    std::vector<std::int16_t> Effects() const { return Left(".effects"); }
+    std::vector<std::int16_t> Music() const { return Left(".music"); }
+    std::size_t ChannelsDiffer() const { return right_; }
+    // Frames a stream has written so far.
+    std::size_t MusicFrames() const { return Frames(".music"); }
+    std::size_t EffectsFrames() const { return Frames(".effects"); }
+    Files& TempFiles() { return files_; }
+
+private:
+    std::vector<std::int16_t> Left(const char* stream) const {
+        std::ifstream in(path_ + stream, std::ios::binary);
         const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<std::int16_t> left;
         for (std::size_t at = 0; at + 4 <= raw.size(); at += 4) {
@@ -345,14 +356,28 @@ public:
         }
         return left;
     }
-    std::size_t ChannelsDiffer() const { return right_; }
-    Files& TempFiles() { return files_; }
+    std::size_t Frames(const char* stream) const {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(path_ + stream, error);
+        return error ? 0 : static_cast<std::size_t>(bytes / 4);
+    }
 
-private:
     Files files_;
     std::string path_;
     mutable std::size_t right_ = 0;
 };
+
+// Waits until `done()` holds, for at most a generous deadline (the disk driver runs
+// in real time, slower on a loaded machine); false if it never did.
+template <typename Condition>
+bool WaitUntil(Condition done, std::chrono::seconds deadline = std::chrono::seconds(30)) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 std::size_t FirstSound(const std::vector<std::int16_t>& samples, std::size_t from = 0) {
     while (from < samples.size() && samples[from] == 0) ++from;
@@ -380,7 +405,7 @@ TEST(DiskDeviceTest, AWaveReachesTheDeviceSampleForSampleAtItsOwnRate) {
         audio.PlayWave(atHalfRate, -1);
         Sleep(50);
     }
-    const std::vector<std::int16_t> out = device.Left();
+    const std::vector<std::int16_t> out = device.Effects();
     EXPECT_EQ(device.ChannelsDiffer(), 0u);
     // The sine's first sample is 0, its second is not.
     const std::size_t onset = FirstSound(out) - 1;
@@ -406,11 +431,12 @@ TEST(DiskDeviceTest, ANewSoundReplacesTheOneThatLoopsWithoutAClick) {
     {
         SdlAudio audio;
         audio.PlayWave(looping, 0);
-        Sleep(120);
+        ASSERT_TRUE(WaitUntil([&] { return device.EffectsFrames() >= 44100 * 150 / 1000; }));
+        const std::size_t before = device.EffectsFrames();
         audio.PlayWave(once, 1);
-        Sleep(400);
+        ASSERT_TRUE(WaitUntil([&] { return device.EffectsFrames() >= before + high.size() + 44100 / 10; }));
     }
-    const std::vector<std::int16_t> out = device.Left();
+    const std::vector<std::int16_t> out = device.Effects();
     const std::size_t start = FirstSound(out) - 1;
     // Find where the high tone begins: from there on, once the low one has faded,
     // the stream is the high tone alone, then silence: the loop does not come back.
@@ -427,64 +453,48 @@ TEST(DiskDeviceTest, ANewSoundReplacesTheOneThatLoopsWithoutAClick) {
     EXPECT_LE(LargestStep(out, start, replaced + high.size()), 1300);
 }
 
-TEST(DiskDeviceTest, AnEffectOverTheMusicAddsToItWithoutClipping) {
+TEST(DiskDeviceTest, AnEffectOverTheMusicSoundsWholeAndTheMusicGoesOnUnderItAndFadesAtItsClose) {
     DiskDevice device;
     const std::string piece = std::string(ZENTROVA_DATA_DIR) + "/bgm/bgm2.mid";
     const std::string chime = std::string(ZENTROVA_DATA_DIR) + "/wav/wave01.wav";
-    std::vector<std::int16_t> wave;
+    std::size_t closedAt = 0;
     {
         SdlAudio audio;
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        Sleep(1000);
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100; }));
         audio.PlayWave(chime, -1);
-        Sleep(300);
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 3 / 2; }));
         audio.SendSequencerCommand(SequencerCommand::Close("midifile"), reply, 0);
-        Sleep(300);
+        closedAt = device.MusicFrames();
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= closedAt + 44100 / 2; }));
     }
-    // The chime's own samples, as they are in its file (44.1 kHz mono).
+    // The chime's own samples, as they are in its file (44.1 kHz mono), whole on the
+    // effects stream.
     std::ifstream in(chime, std::ios::binary);
     const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    wave.resize((raw.size() - 44) / 2);
+    std::vector<std::int16_t> wave((raw.size() - 44) / 2);
     std::memcpy(wave.data(), raw.data() + 44, wave.size() * 2);
+    const std::vector<std::int16_t> effects = device.Effects();
+    const std::size_t onset = FirstSound(effects);
+    const std::size_t skipped = FirstSound(wave);
+    ASSERT_LT(onset + wave.size() - skipped, effects.size());
+    for (std::size_t i = skipped; i < wave.size(); ++i) ASSERT_EQ(effects[onset - skipped + i], wave[i]) << i;
 
-    const std::vector<std::int16_t> out = device.Left();
-    // The disk driver's clock runs a little slow under load: 1.5 s at least.
-    ASSERT_GT(out.size(), 44100u * 3 / 2);
-    // Where the chime lies: the one place where taking it away leaves the least.
-    auto residual = [&](std::size_t at) {
-        double energy = 0;
-        for (std::size_t i = 0; i < 3000; i += 3) {
-            const double rest = out[at + i] - wave[i];
-            energy += rest * rest;
-        }
-        return energy;
-    };
-    std::size_t onset = 44100 / 2;
-    for (std::size_t at = onset; at + wave.size() < out.size() && at < 44100 * 2; ++at)
-        if (residual(at) < residual(onset)) onset = at;
-
-    // Under the chime is the music, as loud as it is just before: the levels add.
-    auto rms = [&](std::size_t from, std::size_t count, bool takeChime) {
-        double energy = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double rest = out[from + i] - (takeChime ? wave[from + i - onset] : 0);
-            energy += rest * rest;
-        }
-        return std::sqrt(energy / static_cast<double>(count));
-    };
-    const double musicBefore = rms(onset - 22050, 22050, false);
-    const double underChime = rms(onset, wave.size(), true);
-    EXPECT_GT(musicBefore, 300.0);
-    EXPECT_GT(underChime, musicBefore / 2);
-    EXPECT_LT(underChime, musicBefore * 2);
-    // Both together stay inside the sample range: nothing is clipped.
-    for (std::int16_t sample : out) ASSERT_TRUE(sample > -32768 && sample < 32767);
-    // Closing the music fades it: no jump larger than the music makes by itself.
-    const std::size_t end = FirstSound(std::vector<std::int16_t>(out.rbegin(), out.rend()));
+    // The music plays on without a gap, inside the sample range, and its close fades it:
+    // no jump larger than the music makes by itself.
+    const std::vector<std::int16_t> music = device.Music();
+    const std::size_t start = FirstSound(music);
+    ASSERT_GT(music.size(), start + 44100u);
+    std::size_t zeros = 0, longest = 0;
+    for (std::size_t i = start; i < start + 44100; ++i) longest = std::max(longest, zeros = music[i] == 0 ? zeros + 1 : 0);
+    EXPECT_LT(longest, 441u);  // no buffer went missing
+    for (std::int16_t sample : music) ASSERT_TRUE(sample > -32768 && sample < 32767);
+    const std::size_t end = FirstSound(std::vector<std::int16_t>(music.rbegin(), music.rend()));
     EXPECT_GT(end, 44100u / 20);  // silence after the close
-    EXPECT_LE(LargestStep(out, out.size() - end - 2000, out.size()), 2 * LargestStep(out, onset - 22050, onset) + 200);
+    EXPECT_LE(LargestStep(music, music.size() - end - 2000, music.size()),
+              2 * LargestStep(music, start + 22050, start + 44100) + 200);
 }
 
 TEST(DiskDeviceTest, AWaveIsReadOnceAndKept) {
@@ -501,7 +511,7 @@ TEST(DiskDeviceTest, AWaveIsReadOnceAndKept) {
         Sleep(30);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr().find(path), std::string::npos);
-    const std::vector<std::int16_t> out = device.Left();
+    const std::vector<std::int16_t> out = device.Effects();
     const std::size_t first = FirstSound(out) - 1;
     const std::size_t second = FirstSound(out, first + tone.size()) - 1;
     ASSERT_LT(second + tone.size(), out.size());
@@ -527,13 +537,14 @@ TEST(DiskDeviceTest, APiecePlayedAgainComesFromMemoryWithoutTheSynthesiser) {
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        Sleep(500);
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 / 2; }));
         std::filesystem::remove(soundFont);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        Sleep(600);
+        const std::size_t again = device.MusicFrames();
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= again + 44100 * 6 / 10; }));
         audio.SendSequencerCommand(SequencerCommand::Close("midifile"), reply, 0);
     }
-    const std::vector<std::int16_t> out = device.Left();
+    const std::vector<std::int16_t> out = device.Music();
     const std::size_t first = FirstSound(out);
     ASSERT_GT(out.size(), first + 44100u);
     // The same samples again: the first 100 ms of the piece, once more after the restart.
@@ -552,13 +563,16 @@ TEST(DiskDeviceTest, ANewPieceSoundsAfterTheSynthesiserWasFreedByAWholeOne) {
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(first, "first"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(second, "second"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("first", 0), reply, 0), 0u);
-        Sleep(300);  // rendered whole in a few milliseconds
+        // Rendered whole in a few milliseconds, and freed with the synthesiser.
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 3 / 10; }));
         audio.SendSequencerCommand(SequencerCommand::Stop("first"), reply, 0);
-        Sleep(500);
+        const std::size_t stopped = device.MusicFrames();
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= stopped + 44100 / 2; }));
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("second", 0), reply, 0), 0u);
-        Sleep(500);
+        const std::size_t playedAt = device.MusicFrames();
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= playedAt + 44100 / 2; }));
     }
-    const std::vector<std::int16_t> out = device.Left();
+    const std::vector<std::int16_t> out = device.Music();
     const std::size_t sound = FirstSound(out);
     // The first piece's sound, then silence after its stop, then the second piece.
     std::size_t silence = sound;
@@ -582,9 +596,9 @@ TEST(DiskDeviceTest, APieceTooLongToKeepPlaysOnWithoutAGap) {
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        Sleep(1500);
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 3 / 2; }));
     }
-    const std::vector<std::int16_t> out = device.Left();
+    const std::vector<std::int16_t> out = device.Music();
     const std::size_t first = FirstSound(out);
     ASSERT_GT(out.size(), first + 44100u);
     // The note decays smoothly once it has begun: no silence and no jump between blocks.
@@ -592,6 +606,90 @@ TEST(DiskDeviceTest, APieceTooLongToKeepPlaysOnWithoutAGap) {
     for (std::size_t i = first + 441; i < out.size(); ++i) longest = std::max(longest, zeros = out[i] == 0 ? zeros + 1 : 0);
     EXPECT_LT(longest, 20u);
     EXPECT_LE(LargestStep(out, first + 4410, out.size()), 2 * LargestStep(out, first, first + 4410));
+}
+
+TEST(DiskDeviceTest, EachStreamClosesOnceQuietAndOpensAgainForTheNextSound) {
+    DiskDevice device;
+    const std::vector<std::int16_t> tone = Tone(2205, 441.0, 7000.0);
+    const std::string wave = device.TempFiles().Write("tone.wav", Wav(tone, 44100));
+    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(2));
+    SdlAudio audio;
+    std::string reply;
+    audio.PlayWave(wave, -1);
+    EXPECT_FALSE(audio.MusicStreamOpen());  // no music asked for: never opened
+    ASSERT_TRUE(WaitUntil([&] { return !audio.EffectsStreamOpen(); })) << "the effects stream stayed open in silence";
+
+    // The next sound opens it again at once and is heard whole (the disk driver
+    // starts the stream's file anew).
+    audio.PlayWave(wave, 1);
+    EXPECT_TRUE(audio.EffectsStreamOpen());
+    ASSERT_TRUE(WaitUntil([&] { return !audio.EffectsStreamOpen(); }));
+    const std::vector<std::int16_t> out = device.Effects();
+    const std::size_t onset = FirstSound(out) - 1;
+    ASSERT_LT(onset + tone.size(), out.size());
+    for (std::size_t i = 0; i < tone.size(); ++i) ASSERT_EQ(out[onset + i], tone[i]) << i;
+
+    // The music stream: open while a piece plays, closed once it has been stopped.
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    EXPECT_TRUE(audio.MusicStreamOpen());
+    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 2; }));
+    EXPECT_TRUE(audio.MusicStreamOpen());  // a piece that plays on is never closed
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Stop("midifile"), reply, 0), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return !audio.MusicStreamOpen(); })) << "the music stream stayed open in silence";
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    EXPECT_TRUE(audio.MusicStreamOpen());
+}
+
+TEST(DiskDeviceTest, APieceEndsByTheFramesThatReachedTheDeviceNotByTheClock) {
+    DiskDevice device;
+    // The driver waits 200 ms for every 186 ms buffer: the device runs a little slow, as
+    // a loaded machine's may.
+    setenv("SDL_DISKAUDIODELAY", "200", 1);
+    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(2));  // 1000 ms
+    std::uint64_t now = 1000;
+    SdlAudio audio([&] { return now; });
+    std::string reply;
+    auto status = [&] {
+        audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+        return reply;
+    };
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    // Ten seconds pass on the clock in one step, as over a stopped process or a
+    // suspended machine, while the device has played less than the piece.
+    now += 10000;
+    EXPECT_EQ(status(), "playing");
+    EXPECT_LT(device.MusicFrames(), 44100u);
+    // The piece ends once its frames have been played, with the clock standing still.
+    EXPECT_TRUE(WaitUntil([&] { return status() == "stopped"; }));
+    EXPECT_GE(device.MusicFrames(), 44100u - 8192u);  // its last buffer may still be on its way to the file
+    unsetenv("SDL_DISKAUDIODELAY");
+}
+
+TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
+    DiskDevice device;
+    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));
+    std::uint64_t now = 1000;
+    SdlAudio audio([&] { return now; });
+    std::string reply;
+    audio.HoldMusic();
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    EXPECT_FALSE(audio.MusicStreamOpen());
+    EXPECT_FALSE(audio.EffectsStreamOpen());
+    EXPECT_EQ(device.MusicFrames() + device.EffectsFrames(), 0u);
+    // Meanwhile it goes by the clock.
+    now += 1999;
+    audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+    EXPECT_EQ(reply, "playing");
+    audio.ReleaseMusic();
+    EXPECT_TRUE(audio.MusicStreamOpen());
+    ASSERT_TRUE(WaitUntil([&] { return FirstSound(device.Music()) < device.MusicFrames(); })) << "no music after the release";
+    // From its release on it goes by what is played: the piece starts there, whole.
+    now += 10000;
+    audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+    EXPECT_EQ(reply, "playing");
 }
 
 TEST(PlatformSoundTest, WavesThatAreNoRegularFilesAreNamedOnceAndNeverRead) {
@@ -628,6 +726,8 @@ TEST(PlatformSoundTest, AMissingOrBrokenSoundFontIsNamedOnceAndTheMusicFilesAreN
         {"a FIFO", {fifo}, fifo},
         {"the first there is used", {missing, broken}, broken},
     };
+    // On the disk driver: the dummy driver plays nowhere, and nothing looks for a soundfont for it.
+    DiskDevice device;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string reply;

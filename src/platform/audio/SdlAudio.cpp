@@ -114,6 +114,9 @@ bool SdlAudio::EnsureOpen() {
     // SDL's own SIGINT/SIGTERM handlers would swallow the signals that end the program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     NameTheStreams();
+    // The game says what matters in lines of its own; SDL's log (the disk driver's
+    // warnings, for one) goes nowhere.
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     audio::SilenceAlsaMessages();
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "zentrova: sound disabled: %s\n", SDL_GetError());

@@ -13,16 +13,21 @@ namespace platform::audio {
 namespace {
 
 // The disk driver writes every device into the one file SDL_DISKAUDIOFILE names,
-// each open truncating it; give each stream its own file beside it. Read once, on
-// the thread that opens the streams, before any stream opens.
+// each open truncating it; each stream gets its own file beside it instead. Called
+// on the thread that opens the streams.
 void PointDiskDriverAt(const std::string& name) {
     const char* driver = SDL_GetCurrentAudioDriver();
     if (driver == nullptr || std::string_view(driver) != "disk") return;
-    static const std::string base = [] {
-        const char* file = std::getenv("SDL_DISKAUDIOFILE");
-        return std::string(file != nullptr ? file : "sdlaudio.raw");
-    }();
-    setenv("SDL_DISKAUDIOFILE", (base + "." + name).c_str(), 1);
+    static std::string base;
+    static std::string pointed;  // what was set here last; anything else is the user's
+    const char* file = std::getenv("SDL_DISKAUDIOFILE");
+    if (file == nullptr) {
+        base = "sdlaudio.raw";
+    } else if (pointed != file) {
+        base = file;
+    }
+    pointed = base + "." + name;
+    setenv("SDL_DISKAUDIOFILE", pointed.c_str(), 1);
 }
 
 }  // namespace
