@@ -1,6 +1,6 @@
 // The only door between the game and the outside world: window, widgets, drawing
 // surfaces, pictures, clock, event pump, timer, message box, sounds and the MIDI
-// sequencer. Plain C++: the real implementation (Qt + SDL2_mixer) and the test fake
+// sequencer. Plain C++: the real implementation (Qt + SDL) and the test fake
 // both implement it, so nothing above this layer sees a toolkit.
 #pragma once
 

@@ -51,6 +51,10 @@ void GameWindow::paintEvent(QPaintEvent* event) {
     // The back buffer is already in device pixels: draw it one to one.
     painter.scale(1 / ratio, 1 / ratio);
     if (!covered.isEmpty()) painter.drawImage(QRectF(covered), back, QRectF(covered));
+    if (!painted_ && firstPaintHandler) {
+        painted_ = true;
+        firstPaintHandler();
+    }
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {

@@ -23,6 +23,8 @@ public:
     std::function<void()> closeHandler;
     // Sees every key event of the window and its buttons first; true swallows it.
     std::function<bool(QObject*, QEvent*)> keyHandler;
+    // Called once, when the window has painted for the first time.
+    std::function<void()> firstPaintHandler;
 
 protected:
     bool event(QEvent* event) override;
@@ -35,6 +37,7 @@ private:
 
     ImageSurfaces* surfaces_;
     QColor background_;
+    bool painted_ = false;
 };
 
 }  // namespace platform

@@ -89,6 +89,12 @@ QtPlatform::QtPlatform()
       audio_(std::make_unique<SdlAudio>()) {
     audio_->PreloadWaves(ProgramFolder() + "/wav");
     window_ = std::make_unique<GameWindow>(&surfaces_, ToQColor(layout::kBackground));
+    // The title is on screen before the music starts: the soundfont is read and the
+    // device opened only once the window's first paint has gone out.
+    audio_->HoldMusic();
+    window_->firstPaintHandler = [this] {
+        QTimer::singleShot(0, window_.get(), [this] { audio_->ReleaseMusic(); });
+    };
     window_->setObjectName(QStringLiteral("FrmMain"));
 
     QIcon icon;
@@ -149,6 +155,7 @@ QtPlatform::~QtPlatform() {
     bgmTimer_.stop();
     window_->keyHandler = nullptr;
     window_->closeHandler = nullptr;
+    window_->firstPaintHandler = nullptr;
 }
 
 template <typename Call>

@@ -1,5 +1,5 @@
 // The real platform: one Qt Widgets window with its labels and buttons, three image
-// surfaces, the Qt event pump and timer, and SDL2_mixer sound through SdlAudio.
+// surfaces, the Qt event pump and timer, and SDL sound through SdlAudio.
 #pragma once
 
 #include <QTimer>
