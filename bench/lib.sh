@@ -153,3 +153,30 @@ bench_ticks() {
     set -- $stat
     echo $(( ${12} + ${13} ))
 }
+
+# Starts a PulseAudio server of our own with one null sink ("bench", 44.1 kHz) on a
+# socket in BENCH_TMP, never the machine's, and points SDL, paplay and parec at it.
+bench_start_pulse() {
+    local dir=$BENCH_TMP/pulse
+    mkdir -p "$dir/run" "$dir/state"
+    chmod 700 "$dir" "$dir/run"
+    cat >"$dir/default.pa" <<PA
+load-module module-null-sink sink_name=bench rate=44100
+set-default-sink bench
+load-module module-native-protocol-unix socket=$dir/native auth-anonymous=1
+PA
+    echo "autospawn = no" >"$dir/client.conf"
+    HOME=$dir XDG_CONFIG_HOME=$dir PULSE_RUNTIME_PATH=$dir/run PULSE_STATE_PATH=$dir/state \
+        pulseaudio -n -F "$dir/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        --disallow-exit --log-target=file:"$dir/log" >/dev/null 2>&1 &
+    bench_track $!
+    export PULSE_SERVER=unix:$dir/native PULSE_CLIENTCONFIG=$dir/client.conf
+    export SDL_AUDIODRIVER=pulseaudio
+    for _ in $(seq 100); do
+        pactl info >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    echo "bench: the private PulseAudio server did not start" >&2
+    cat "$dir/log" >&2
+    exit 2
+}

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The game on a desktop-like session, side by side with the least Qt program of its
+# kind (bench/src/minimal_window.cpp: a 480 x 405 window with one bold IPAGothic
+# label). Xvfb with openbox, and a private PulseAudio server with a null sink on a
+# socket and runtime folder of its own (SDL_AUDIODRIVER=pulseaudio); the machine's own
+# sound server is never touched. Figures:
+#  startup   exec to the title on screen (zentrova_bench_startup, the game's own
+#            start-up) and to the minimal window on screen (zentrova_bench_floor), in
+#            turn, BENCH_RUNS (11) each: medians and their ratio
+#  memory    VmRSS and VmHWM of the game at the title with its music after
+#            BENCH_SETTLE (5) s, against the minimal window's; shared libraries mapped
+#  cpu       CPU and wake-ups (voluntary + involuntary context switches) over all
+#            threads for BENCH_SECONDS (10): the title with music, and game 1's result
+#            page (no music, no sound)
+#  loop      the title music recorded from the sink's monitor over two loops
+#            (bench/loop_gap.py: the gap at the loop, dropouts)
+#  latency   BENCH_PRESSES (80) real clicks (xdotool) on game 1's answers, each
+#            followed by paplay of one of the game's waves, recorded from the sink's
+#            monitor (bench/effect_onsets.py: click to onset above paplay's)
+# BENCH_KEEP=FOLDER keeps the recordings (raw 44.1 kHz stereo) for a listening check.
+# Usage: bench/desktop.sh [path/to/zentrova]   (the bench programs beside it)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+bench_find_game "${1:-}"
+bench_find_probe zentrova_bench_floor
+FLOOR=$PROBE
+bench_find_probe zentrova_bench_startup
+RUNS=${BENCH_RUNS:-11}
+WINDOW_S=${BENCH_SECONDS:-10}
+for tool in pulseaudio pactl parec paplay xdotool openbox Xvfb; do
+    command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+done
+
+bench_start_x
+bench_env
+bench_start_pulse
+
+# ---- start-up and memory
+
+echo "== start-up, $RUNS runs each, in turn"
+: >"$BENCH_TMP/game.ms"
+: >"$BENCH_TMP/floor.ms"
+for ((i = 0; i < RUNS; i++)); do
+    (export ZENTROVA_BENCH_T0=$EPOCHREALTIME; exec "$PROBE") 2>>"$BENCH_TMP/probe.err" | sed -n 's/^TITLE_MS //p' >>"$BENCH_TMP/game.ms"
+    (export ZENTROVA_BENCH_T0=$EPOCHREALTIME; exec "$FLOOR") 2>>"$BENCH_TMP/probe.err" | sed -n 's/^TITLE_MS //p' >>"$BENCH_TMP/floor.ms"
+done
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+game_ms=$(median "$BENCH_TMP/game.ms")
+floor_ms=$(median "$BENCH_TMP/floor.ms")
+if [[ -z $game_ms || -z $floor_ms ]]; then
+    echo "bench: a probe printed no time" >&2
+    cat "$BENCH_TMP/probe.err" >&2
+    exit 1
+fi
+echo "exec to title on screen: median $game_ms ms (runs: $(sort -g "$BENCH_TMP/game.ms" | tr '\n' ' '))"
+echo "exec to the minimal window on screen: median $floor_ms ms (runs: $(sort -g "$BENCH_TMP/floor.ms" | tr '\n' ' '))"
+echo "RESULT startup_ms $game_ms"
+echo "RESULT floor_startup_ms $floor_ms"
+echo "RESULT startup_ratio $(awk -v g="$game_ms" -v f="$floor_ms" 'BEGIN { printf "%.2f", g / f }')"
+
+kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
+libraries() { awk '$6 ~ /\.so/ { print $6 }' "/proc/$1/maps" | sort -u | wc -l; }
+
+echo "== memory"
+ZENTROVA_BENCH_STAY=1 "$FLOOR" >/dev/null 2>&1 &
+floor_pid=$!
+bench_track "$floor_pid"
+bench_start_game
+bench_wait_window
+sleep "${BENCH_SETTLE:-5}"
+floor_rss=$(kb "$floor_pid" VmRSS)
+rss=$(kb "$GAME_PID" VmRSS)
+hwm=$(kb "$GAME_PID" VmHWM)
+echo "the title with music: VmRSS $((rss / 1024)) MB, VmHWM $((hwm / 1024)) MB, $(libraries "$GAME_PID") shared libraries"
+echo "the minimal window: VmRSS $((floor_rss / 1024)) MB, $(libraries "$floor_pid") shared libraries"
+echo "RESULT rss_mb $(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
+echo "RESULT hwm_mb $(awk -v k="$hwm" 'BEGIN { printf "%.1f", k / 1024 }')"
+echo "RESULT floor_rss_mb $(awk -v k="$floor_rss" 'BEGIN { printf "%.1f", k / 1024 }')"
+echo "RESULT rss_ratio $(awk -v g="$rss" -v f="$floor_rss" 'BEGIN { printf "%.2f", g / f }')"
+bench_stop "$floor_pid"
+
+# ---- CPU and wake-ups
+
+# One line per live thread: "tid ns-on-cpu context-switches name".
+threads() {
+    local t ns ctx
+    for t in /proc/"$1"/task/*; do
+        read -r ns _ <"$t/schedstat" 2>/dev/null || continue
+        ctx=$(awk '/ctxt_switches/ { s += $2 } END { print s }' "$t/status" 2>/dev/null) || continue
+        echo "${t##*/} $ns $ctx $(tr ' ' '_' <"$t/comm")"
+    done
+}
+
+measure_cpu() {
+    local name=$1 before after t0 t1
+    before=$(threads "$GAME_PID")
+    t0=$(date +%s%N)
+    sleep "$WINDOW_S"
+    after=$(threads "$GAME_PID")
+    t1=$(date +%s%N)
+    echo "== $name: $(( (t1 - t0) / 1000000 )) ms"
+    awk -v wall=$((t1 - t0)) -v name="$name" '
+        FNR == NR { ns[$1] = $2; ctx[$1] = $3; next }
+        ($1 in ns) {
+            d = $2 - ns[$1]; c = $3 - ctx[$1]; cpu += d; wakes += c
+            printf "   %-7s %-18s %6.3f %%  %6.1f wake-ups/s\n", $1, $4, 100 * d / wall, c * 1e9 / wall
+        }
+        END {
+            printf "   all threads: %.3f %% of one core, %.1f wake-ups/s\n", 100 * cpu / wall, wakes * 1e9 / wall
+            printf "RESULT cpu_%s %.3f\nRESULT wakeups_%s %.1f\n", name, 100 * cpu / wall, name, wakes * 1e9 / wall
+        }' <(echo "$before") <(echo "$after")
+}
+
+measure_cpu title
+# Game 1 in practice mode, its 25 s left to run out: the result page, silent.
+bench_click 12; sleep 1   # title: スタート
+bench_click 5; sleep 1    # mode select: 2 (practice)
+bench_click 3; sleep 1    # practice menu: game 1
+bench_click 12            # rules: スタート
+sleep 33                  # the count-down and the whole time budget
+sleep 3                   # the result's sound, and the streams closing
+echo "sink inputs open on the result page: $(pactl list short sink-inputs | wc -l)"
+measure_cpu result
+bench_stop "$GAME_PID"
+
+# ---- the title music through the sink
+
+loop_s=$(python3 -c '
+import importlib.util, sys
+found = importlib.util.spec_from_file_location("lg", sys.argv[1])
+lg = importlib.util.module_from_spec(found); found.loader.exec_module(lg)
+print(int(lg.midi_timing(sys.argv[2])[2] / 1000) + 1)' "$BENCH_DIR/loop_gap.py" "$GAME_DIR/bgm/bgm2.mid")
+record_s=$((${BENCH_LOOPS:-2} * loop_s + ${BENCH_EXTRA:-6}))
+echo "== the title music, recorded from the sink's monitor for $record_s s"
+parec --device=bench.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw >"$BENCH_TMP/title.raw" &
+parec_pid=$!
+bench_track "$parec_pid"
+ZENTROVA_BENCH_T0=$EPOCHREALTIME ZENTROVA_BENCH_STAY=1 ZENTROVA_BENCH_SEQ=1 "$PROBE" >"$BENCH_TMP/seq.log" 2>&1 &
+seq_pid=$!
+bench_track "$seq_pid"
+sleep "$record_s"
+bench_stop "$seq_pid"
+bench_stop "$parec_pid"
+plays=$(awk '$1 == "SEQ" && $3 == "play" { printf "%s%.0f", n++ ? "," : "", $2 }' "$BENCH_TMP/seq.log")
+python3 "$BENCH_DIR/loop_gap.py" --plays "$plays" "$GAME_DIR/bgm/bgm2.mid" "$BENCH_TMP/title.raw" || true
+
+# ---- effect latency
+
+echo "== effect latency, ${BENCH_PRESSES:-80} clicks"
+EVENTS=$BENCH_TMP/events.txt
+parec --device=bench.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw >"$BENCH_TMP/clicks.raw" &
+parec_pid=$!
+echo "start $EPOCHREALTIME" >"$EVENTS"
+bench_track "$parec_pid"
+bench_start_game
+bench_wait_window
+sleep 2
+bench_click 12; sleep 1   # title: スタート
+bench_click 5; sleep 1    # mode select: 2 (practice)
+waves=(wave01.wav wave02.wav)
+presses=0
+while ((presses < ${BENCH_PRESSES:-80})); do
+    bench_click 3; sleep 1    # practice menu: game 1
+    bench_click 12            # rules: スタート
+    sleep 4.5                 # the count-down and the first question
+    for ((answer = 0; answer < 10; answer++)); do
+        # With nothing of the game's on the server the effects stream has closed:
+        # this press is the first after a silence.
+        after=""
+        (($(pactl list short sink-inputs | wc -l) == 0)) && after=after-silence
+        echo "click $EPOCHREALTIME ? $after" >>"$EVENTS"
+        bench_click 12        # ＝
+        sleep 0.75
+        wave=${waves[answer % 2]}
+        echo "paplay $EPOCHREALTIME $wave" >>"$EVENTS"
+        paplay "$GAME_DIR/wav/$wave" &
+        # Every other answer after a pause long enough for the stream to close.
+        if ((answer % 2)); then sleep 2.5; else sleep 1.05; fi
+        presses=$((presses + 1))
+    done
+    sleep 1
+    bench_click 12; sleep 1.5  # the result: 次へ, back to the practice menu
+done
+sleep 1
+bench_stop "$GAME_PID"
+echo "stop $EPOCHREALTIME" >>"$EVENTS"
+bench_stop "$parec_pid"
+# BENCH_KEEP: a folder to keep the recordings and the events in, for listening.
+[[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$BENCH_TMP"/{title.raw,clicks.raw,events.txt,seq.log} "$BENCH_KEEP"/
+python3 "$BENCH_DIR/effect_onsets.py" "$BENCH_TMP/clicks.raw" "$EVENTS"
