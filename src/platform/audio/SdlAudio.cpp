@@ -1,6 +1,5 @@
 #include "platform/audio/SdlAudio.h"
 
-#include <SDL.h>
 #include <dirent.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/MissingFile.h"
@@ -17,6 +17,7 @@
 #include "platform/audio/LibraryMessages.h"
 #include "platform/audio/MidiFileInfo.h"
 #include "platform/audio/OutputMixer.h"
+#include "platform/audio/SdlLibrary.h"
 #include "platform/audio/SdlStream.h"
 #include "platform/audio/StreamCloser.h"
 #include "platform/audio/WaveDecoder.h"
@@ -56,17 +57,17 @@ void MixMusicInto(void* mixer, std::int16_t* out, std::size_t frames) {
 }
 
 // The desktop's sound settings show the streams under the game's name and icon.
-void NameTheStreams() {
-    SDL_SetHint(SDL_HINT_APP_NAME, "Zentrova");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Zentrova");
+void NameTheStreams(const audio::SdlLibrary& sdl) {
+    sdl.SetHint(SDL_HINT_APP_NAME, "Zentrova");
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Zentrova");
     // SDL has no hint for the icon; PulseAudio (and PipeWire's pulse server) take the
     // client's properties from the environment. One set by the user wins.
     setenv("PULSE_PROP_application.icon_name", "zentrova", 0);
 }
 
 // SDL's dummy driver plays nowhere: nothing is synthesised for it.
-bool DriverPlaysNowhere() {
-    const char* driver = SDL_GetCurrentAudioDriver();
+bool DriverPlaysNowhere(const audio::SdlLibrary& sdl) {
+    const char* driver = sdl.GetCurrentAudioDriver();
     return driver != nullptr && std::string_view(driver) == "dummy";
 }
 
@@ -90,8 +91,8 @@ SdlAudio::~SdlAudio() {
     effects_.reset();
     musicStream_.reset();
     mixer_.reset();
-    if (deviceOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (sdlStarted_) SDL_Quit();
+    if (deviceOpen_) audio::Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlStarted_) audio::Sdl()->Quit();
 }
 
 void SdlAudio::PreloadWaves(const std::string& folder) {
@@ -111,15 +112,20 @@ void SdlAudio::ReleaseMusic() {
 bool SdlAudio::EnsureOpen() {
     if (triedOpen_) return deviceOpen_;
     triedOpen_ = true;
+    const audio::SdlLibrary* const sdl = audio::Sdl();
+    if (sdl == nullptr) {
+        std::fprintf(stderr, "zentrova: no sound device (SDL 2 is not installed), playing silently\n");
+        return false;
+    }
     // SDL's own SIGINT/SIGTERM handlers would swallow the signals that end the program.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    NameTheStreams();
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    NameTheStreams(*sdl);
     // The game says what matters in lines of its own; SDL's log (the disk driver's
     // warnings, for one) goes nowhere.
-    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+    sdl->LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     audio::SilenceAlsaMessages();
-    if (SDL_Init(0) != 0) {
-        std::fprintf(stderr, "zentrova: sound disabled: %s\n", SDL_GetError());
+    if (sdl->Init(0) != 0) {
+        std::fprintf(stderr, "zentrova: sound disabled: %s\n", sdl->GetError());
         return false;
     }
     sdlStarted_ = true;
@@ -128,10 +134,10 @@ bool SdlAudio::EnsureOpen() {
     auto effects = std::make_unique<audio::SdlStream>("effects", audio::kEffectBufferFrames, &MixEffectsInto, mixer.get());
     // The effects stream is opened once now to know whether there is a device; it
     // closes again when it has been quiet a while.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = sdl->GetError();
     } else if (!effects->Start(&error)) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
     } else {
         deviceOpen_ = true;
     }
@@ -151,7 +157,7 @@ bool SdlAudio::EnsureOpen() {
          [this, quiet] { return !musicWanted_.load() && quiet->MusicQuietFrames() >= kQuietFramesBeforeClosing; }},
     });
     closer_->Started();
-    if (!DriverPlaysNowhere()) music_ = std::make_unique<audio::FluidMusic>(*mixer_, soundFonts_);
+    if (!DriverPlaysNowhere(*sdl)) music_ = std::make_unique<audio::FluidMusic>(*mixer_, soundFonts_);
     PreloadFolder();
     return true;
 }
@@ -195,8 +201,9 @@ void SdlAudio::PlayWave(const std::string& path, int mode) {
 
     // Wait for the end: sleep the sound's own length, then check in short naps
     // (bounded, in case the device stalls).
-    SDL_Delay(static_cast<Uint32>(sounds_.at(path).lengthMs));
-    for (int nap = 0; nap < 200 && mixer_->EffectSounding(serial); ++nap) SDL_Delay(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(sounds_.at(path).lengthMs));
+    for (int nap = 0; nap < 200 && mixer_->EffectSounding(serial); ++nap)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 bool SdlAudio::EffectsStreamOpen() const { return effects_ != nullptr && effects_->Running(); }

@@ -1,12 +1,11 @@
 #include "platform/audio/SdlStream.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 
 #include "platform/audio/AudioFormat.h"
+#include "platform/audio/SdlLibrary.h"
 
 namespace platform::audio {
 
@@ -16,7 +15,7 @@ namespace {
 // each open truncating it; each stream gets its own file beside it instead. Called
 // on the thread that opens the streams.
 void PointDiskDriverAt(const std::string& name) {
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = Sdl()->GetCurrentAudioDriver();
     if (driver == nullptr || std::string_view(driver) != "disk") return;
     static std::string base;
     static std::string pointed;  // what was set here last; anything else is the user's
@@ -58,12 +57,12 @@ bool SdlStream::Start(std::string* error) {
     wanted.userdata = &binding_;
     // Exactly this format, or SDL converts for the hardware: the mixer's fades,
     // buffer and effects are all counted in it.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    device_ = Sdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_ == 0) {
-        if (error != nullptr) *error = SDL_GetError();
+        if (error != nullptr) *error = Sdl()->GetError();
         return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    Sdl()->PauseAudioDevice(device_, 0);
     return true;
 }
 
@@ -75,9 +74,9 @@ bool SdlStream::CloseIf(const std::function<bool()>& quiet) {
         closing = std::exchange(device_, 0);
         // Returns once the callback is out and keeps it from running again, so that a
         // device opened by Start meanwhile is the only one that calls it.
-        SDL_PauseAudioDevice(closing, 1);
+        Sdl()->PauseAudioDevice(closing, 1);
     }
-    SDL_CloseAudioDevice(closing);
+    Sdl()->CloseAudioDevice(closing);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // One playback stream on SDL's audio device: opened when something is to be heard
 // and closed again once it has been quiet a while. SDL 2 keeps a paused device's
 // thread running and the sound server asking, so closing is what makes silence cost
-// nothing. The SDL audio subsystem must be up while a stream is open.
+// nothing. SDL's audio must be up (SdlLibrary.h) while a stream is open.
 #pragma once
 
 #include <cstddef>

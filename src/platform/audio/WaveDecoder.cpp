@@ -1,13 +1,12 @@
 #include "platform/audio/WaveDecoder.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "platform/audio/AudioFormat.h"
+#include "platform/audio/SdlLibrary.h"
 
 namespace platform::audio {
 
@@ -53,16 +52,16 @@ std::optional<Sound> AsItIs(const SDL_AudioSpec& wave, const Uint8* data, Uint32
 }
 
 // Anything else SDL reads, through its converter.
-std::optional<Sound> Converted(const SDL_AudioSpec& wave, const Uint8* data, Uint32 length) {
+std::optional<Sound> Converted(const SdlLibrary& sdl, const SDL_AudioSpec& wave, const Uint8* data, Uint32 length) {
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, kDeviceChannels,
+    if (sdl.BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, kDeviceChannels,
                           kDeviceRate) < 0)
         return std::nullopt;
     std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult));
     std::memcpy(work.data(), data, length);
     convert.buf = work.data();
     convert.len = static_cast<int>(length);
-    if (SDL_ConvertAudio(&convert) != 0) return std::nullopt;
+    if (sdl.ConvertAudio(&convert) != 0) return std::nullopt;
     Sound sound;
     sound.samples.resize(static_cast<std::size_t>(convert.len_cvt) / sizeof(std::int16_t) / kDeviceChannels *
                          kDeviceChannels);
@@ -76,12 +75,14 @@ std::optional<Sound> Converted(const SDL_AudioSpec& wave, const Uint8* data, Uin
 
 std::optional<Sound> DecodeWave(const std::string& bytes) {
     if (!ChunksFitInFile(bytes)) return std::nullopt;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const SdlLibrary* const sdl = Sdl();
+    if (sdl == nullptr) return std::nullopt;
+    SDL_RWops* source = sdl->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return std::nullopt;
     SDL_AudioSpec wave{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(source, 1, &wave, &data, &length) == nullptr) return std::nullopt;
+    if (sdl->LoadWAV_RW(source, 1, &wave, &data, &length) == nullptr) return std::nullopt;
 
     std::optional<Sound> sound;
     const std::size_t frameBytes = SDL_AUDIO_BITSIZE(wave.format) / 8 * wave.channels;
@@ -91,10 +92,10 @@ std::optional<Sound> DecodeWave(const std::string& bytes) {
                          static_cast<double>(fileFrames) * kDeviceRate / wave.freq <= static_cast<double>(kMaxSoundFrames);
     if (fitsCap) {
         sound = AsItIs(wave, data, length);
-        if (!sound) sound = Converted(wave, data, length);
+        if (!sound) sound = Converted(*sdl, wave, data, length);
     }
     if (sound && sound->samples.empty()) sound.reset();
-    SDL_FreeWAV(data);
+    sdl->FreeWAV(data);
     return sound;
 }
 
