@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Loop gap of the title music, from what SDL's disk driver wrote.
+"""Loop gap of the title music, from a recording of what the game played.
 
     loop_gap.py PIECE.mid AUDIO.raw --plays MS,MS,...
 

@@ -17,11 +17,8 @@ run() {
     ((rc == 0)) || echo "($name ended with status $rc)" >&2
 }
 
-run cpu "$DIR/cpu_wait.sh" "$GAME"
+run desktop "$DIR/desktop.sh" "$GAME"
 run wait env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$OUT" "$GAME_DIR/zentrova_bench_wait"
-run startup "$DIR/startup.sh" "$GAME"
-run loop "$DIR/loop_gap.sh" "$GAME"
-run latency "$DIR/effect_latency.sh" "$GAME"
 
 cat "$OUT"/*.txt | awk '
     $1 == "RESULT" { v[$2] = $3 }
@@ -35,23 +32,18 @@ cat "$OUT"/*.txt | awk '
     END {
         print ""
         printf "%-44s %12s   %-10s %s\n", "figure", "measured", "target", ""
-        row("CPU, title, no sound device", "title", "%", "<=", 0.2)
-        row("CPU, title, music playing", "title+snd", "%", "<=", 1.5)
-        row("CPU, game-1 question, no sound device", "q1", "%", "<=", 0.2)
-        row("CPU, game-1 question, sound device open", "q1+snd", "%", "<=", 1.5)
+        row("CPU, game 1's result page (silent)", "cpu_result", "%", "<=", 0.05)
+        row("wake-ups, game 1's result page (silent)", "wakeups_result", "/s", "<=", 2)
+        row("CPU, title with music", "cpu_title", "%", "<=", 0.8)
+        row("wake-ups, title with music", "wakeups_title", "/s", "<=", 60)
+        row("effect latency above paplay, p95", "latency_p95_ms", "ms", "<=", 25)
+        row("the same, first effect after a silence", "latency_after_silence_p95_ms", "ms", "<=", 25)
+        row("exec to title / minimal window", "startup_ratio", "x", "<=", 1.3)
+        row("VmRSS at the title with music / minimal window", "rss_ratio", "x", "<=", 1.4)
+        row("title music loop gap (last note to restart)", "loop_gap_ms", "ms", "<=", 500)
+        row("dropouts in the title music", "dropouts", "", "<=", 0)
         row("WaitMs(1000) overshoot, median", "wait_median", "ms", "<=", 2)
         row("WaitMs(1000) overshoot, max", "wait_max", "ms", "<=", 2)
         row("timer label change lateness, median", "timer_median", "ms", "<=", 2)
         row("timer label change lateness, max", "timer_max", "ms", "<=", 2)
-        row("start-up to title on screen, median", "startup_median", "ms", "<=", 150)
-        row("start-up to title on screen, 200 %, median", "startup_median_2x", "ms", "<=", 150)
-        row("VmRSS, title with music", "rss_mb", "MB", "<=", 50)
-        row("VmHWM, title with music", "hwm_mb", "MB", "<=", 50)
-        row("VmRSS, title with music, 200 %", "rss_mb_2x", "MB", "<=", 70)
-        row("VmHWM, title with music, 200 %", "hwm_mb_2x", "MB", "<=", 70)
-        row("title music loop gap (last note to restart)", "loop_gap_ms", "ms", "<=", 1500)
-        row("longest silence inside the piece", "mid_silence_ms", "ms", "<=", 1000)
-        row("sound device buffer", "device_buffer_ms", "ms", "<=", 12)
-        row("effect latency, call to the device, p95", "latency_p95_ms", "ms", "<=", 25)
-        row("effect latency, first play of each, max", "latency_first_max_ms", "ms", "<=", 25)
     }'
