@@ -219,6 +219,13 @@ TEST(OutputMixerTest, StoppingMusicWithLessThanAFadeLeftEndsTheFadeWhereThePiece
         EXPECT_LT(out[2 * (left - 1)], 24000 * 200 / 256);
         for (std::size_t i = left; i < left + 300; ++i) ASSERT_EQ(out[2 * i], 100) << i;
         EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(left + 300), out.end()));
+        // The short fade is over: the next stop fades from the full level again.
+        WriteMusic(mixer, Level(1000, 20000));
+        MixMusic(mixer, 100);
+        mixer.StopMusic();
+        out = MixMusic(mixer, 441);
+        EXPECT_EQ(out[0], 20000);
+        EXPECT_LE(LargestStep(out), kClickStep);
     }
 }
 
