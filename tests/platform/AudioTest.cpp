@@ -661,10 +661,30 @@ TEST(DiskDeviceTest, APieceEndsByTheFramesThatReachedTheDeviceNotByTheClock) {
     now += 10000;
     EXPECT_EQ(status(), "playing");
     EXPECT_LT(device.MusicFrames(), 44100u);
-    // The piece ends once its frames have been played, with the clock standing still.
+    // The piece ends once the device has played it, with the clock standing still.
     EXPECT_TRUE(WaitUntil([&] { return status() == "stopped"; }));
-    EXPECT_GE(device.MusicFrames(), 44100u - 8192u);  // its last buffer may still be on its way to the file
+    EXPECT_GE(device.MusicFrames(), 44100u / 2);
     unsetenv("SDL_DISKAUDIODELAY");
+}
+
+TEST(DiskDeviceTest, APieceOnADeviceThatKeepsUpEndsOnTheClockToTheMillisecond) {
+    // The game restarts the title music on its one-second tick: a piece judged a
+    // buffer late would loop a second later than it is written.
+    DiskDevice device;
+    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
+    std::uint64_t now = 1000;
+    SdlAudio audio([&] { return now; });
+    std::string reply;
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    // The clock follows the device as a wall clock would, but for a buffer and a bit.
+    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 17 / 10; }));
+    now += 1999;
+    audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+    EXPECT_EQ(reply, "playing");
+    now += 1;
+    audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+    EXPECT_EQ(reply, "stopped");
 }
 
 TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {

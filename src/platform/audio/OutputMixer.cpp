@@ -153,6 +153,9 @@ void OutputMixer::MixMusic(std::int16_t* out, std::size_t frames) {
     }
     // Publishes the count to whoever closes idle streams.
     musicQuietFrames_.store(musicQuiet_, std::memory_order_release);
+    // Publishes the stream's clock to the game thread, which ends pieces by it. The
+    // callback is its only writer.
+    musicFramesMixed_.store(musicFramesMixed_.load(std::memory_order_relaxed) + frames, std::memory_order_release);
 }
 
 }  // namespace platform::audio

@@ -75,6 +75,9 @@ public:
     // an idle stream asks.
     std::uint64_t EffectsQuietFrames() const;
     std::uint64_t MusicQuietFrames() const { return musicQuietFrames_.load(std::memory_order_acquire); }
+    // Any thread: every frame the music callback has filled, sound or silence: the
+    // music stream's own clock, which stands still while the device does.
+    std::uint64_t MusicFramesMixed() const { return musicFramesMixed_.load(std::memory_order_acquire); }
 
     // Device callbacks, one per stream: each fills `frames` stereo frames.
     void MixEffects(std::int16_t* out, std::size_t frames);
@@ -106,6 +109,7 @@ private:
     std::atomic<std::uint64_t> effectProgress_{0};  // EffectProgress::Packed
     std::atomic<std::uint64_t> effectsQuietFrames_{0};
     std::atomic<std::uint64_t> musicQuietFrames_{0};
+    std::atomic<std::uint64_t> musicFramesMixed_{0};
 
     // The effects callback's own.
     std::uint32_t takenSerial_ = 0;

@@ -36,6 +36,11 @@ constexpr std::size_t kMusicRingFrames = 32768;
 // A stream that has played a second of silence (and has nothing more to play) is
 // closed; its last sound has long been heard by then.
 constexpr std::uint64_t kQuietFramesBeforeClosing = kDeviceRate;
+// The music stream's clock runs ahead of the wall clock by up to a buffer and behind
+// it by up to a buffer (it counts whole buffers, the first one after a start may come
+// a buffer later), plus the machine's scheduling: within this of the wall clock the
+// wall clock says when a piece ends, as it always has, and beyond it the stream does.
+constexpr double kStreamLeadMs = 1000.0 * audio::kMusicBufferFrames / kDeviceRate + 100.0;
 
 std::uint64_t SteadyMs() {
     using namespace std::chrono;
@@ -212,14 +217,13 @@ bool SdlAudio::MusicStreamOpen() const { return musicStream_ != nullptr && music
 
 bool SdlAudio::IsPlaying(const std::string& alias, const OpenedFile& file) const {
     if (!file.playing) return false;
-    double elapsedMs = 0.0;
+    double elapsedMs = static_cast<double>(clock_() - file.startedAtMs);
     if (sounding_ == alias) {
-        // By the frames that reached the device: a stalled or stopped device (a
-        // suspended machine, a stopped process) holds the piece where it is.
-        const std::uint64_t read = mixer_->Music().ReadPosition();
-        elapsedMs = read > file.firstFrame ? static_cast<double>(read - file.firstFrame) * 1000.0 / kDeviceRate : 0.0;
-    } else {
-        elapsedMs = static_cast<double>(clock_() - file.startedAtMs);
+        // By the frames the device has taken: a stalled device (a suspended machine, a
+        // stopped process) holds the piece where it is.
+        const double streamMs =
+            static_cast<double>(mixer_->MusicFramesMixed() - file.framesAtStart) * 1000.0 / kDeviceRate;
+        elapsedMs = std::min(elapsedMs, streamMs + kStreamLeadMs);
     }
     return elapsedMs + file.fromMs < file.lengthMs;
 }
@@ -263,9 +267,9 @@ void SdlAudio::PlayFile(const std::string& alias, OpenedFile& file, std::uint32_
 void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file) {
     sounding_.clear();
     if (!EnsureOpen() || music_ == nullptr) return;
-    // The ring takes nothing more of the piece before: this one starts where it ends.
-    music_->Stop();
-    file.firstFrame = mixer_->Music().WritePosition();
+    // A piece held back starts now.
+    file.startedAtMs = clock_();
+    file.framesAtStart = mixer_->MusicFramesMixed();
     // Our pieces keep one tempo, so ticks follow milliseconds in proportion.
     const auto fromTick =
         file.lengthMs <= 0.0 ? 0u : static_cast<std::uint32_t>(file.fromMs * file.lastTick / file.lengthMs);

@@ -68,8 +68,8 @@ private:
         bool playing = false;
         std::uint64_t startedAtMs = 0;
         std::uint32_t fromMs = 0;
-        // While the synthesiser plays it: the music ring's position of its first frame.
-        std::uint64_t firstFrame = 0;
+        // While the synthesiser plays it: the music stream's clock when it started.
+        std::uint64_t framesAtStart = 0;
     };
 
     struct Wave {
