@@ -178,7 +178,7 @@ while ((presses < ${BENCH_PRESSES:-80})); do
         if ((answer % 2)); then sleep 2.5; else sleep 1.05; fi
         presses=$((presses + 1))
     done
-    sleep 1
+    sleep 5                    # the result page counts its score up
     bench_click 12; sleep 1.5  # the result: 次へ, back to the practice menu
 done
 sleep 1
