@@ -275,4 +275,44 @@ TEST(OutputMixerTest, EachStreamCountsItsSilenceForClosingIt) {
     EXPECT_GE(mixer.MusicQuietFrames(), 441u);
 }
 
+TEST(OutputMixerTest, APieceStartedAgainFollowsTheLastOneAtItsOwnEnd) {
+    // The last piece is written 600 frames past its end at 1000; the stop comes while
+    // the device is still before it. It plays on as it is, fades over the last
+    // kFadeFrames before its end, and the new piece follows right there.
+    const Samples old = Level(1600, 12000);
+    const struct {
+        std::size_t played;  // by the device before the stop
+        std::size_t newAt;   // where the new piece begins in the output from there
+    } cases[] = {{100, 900}, {744, 256}, {900, 256}};  // too late for a whole fade: one from where it is
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.played << " frames played");
+        OutputMixer mixer(4096);
+        WriteMusic(mixer, old);
+        MixMusic(mixer, c.played);
+        mixer.KeepMusicUntil(1000);
+        mixer.StopMusic();
+        WriteMusic(mixer, Level(500, -300));
+        const Samples out = MixMusic(mixer, 1500);
+        const std::size_t fadeFrom = c.newAt - kFadeFrames;
+        for (std::size_t i = 0; i < fadeFrom; ++i) ASSERT_EQ(out[2 * i], 12000) << i;
+        EXPECT_EQ(out[2 * fadeFrom], 12000);
+        EXPECT_LT(out[2 * (c.newAt - 1)], 12000 / 100);
+        EXPECT_LE(LargestStep(Samples(out.begin(), out.begin() + 2 * static_cast<std::ptrdiff_t>(c.newAt))), kClickStep);
+        for (std::size_t i = c.newAt; i < c.newAt + 500; ++i) ASSERT_EQ(out[2 * i], -300) << i;
+        EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(c.newAt + 500), out.end()));
+    }
+    // Kept for one stop only: the next one fades at once.
+    OutputMixer mixer(4096);
+    WriteMusic(mixer, old);
+    mixer.KeepMusicUntil(1000);
+    mixer.StopMusic();
+    MixMusic(mixer, 2000);
+    WriteMusic(mixer, Level(2000, 8000));
+    MixMusic(mixer, 10);
+    mixer.StopMusic();
+    const Samples out = MixMusic(mixer, 441);
+    EXPECT_EQ(out[0], 8000);
+    EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(kFadeFrames), out.end()));
+}
+
 }  // namespace

@@ -61,6 +61,7 @@ std::uint64_t OutputMixer::EffectsQuietFrames() const {
 
 void OutputMixer::StopMusic() {
     musicStopAt_.store(music_.WritePosition(), std::memory_order_relaxed);
+    musicKeepUntil_.store(std::exchange(keepMusicUntil_, 0), std::memory_order_relaxed);
     // Publishes the stop and its position to the music callback.
     musicStopRequests_.fetch_add(1, std::memory_order_release);
 }
@@ -81,23 +82,31 @@ void OutputMixer::TakeMusicStop() {
     const std::uint32_t stops = musicStopRequests_.load(std::memory_order_acquire);
     if (stops == takenStops_) return;
     takenStops_ = stops;
-    musicFadeEnd_ = musicStopAt_.load(std::memory_order_relaxed);
-    // A fade already under way goes on from where it is.
-    if (musicFadeLeft_ == 0 && music_.ReadPosition() < musicFadeEnd_) musicFadeLeft_ = kFadeFrames;
+    musicDropTo_ = musicStopAt_.load(std::memory_order_relaxed);
+    // A fade already under way goes on from where it is; a new one takes a whole
+    // fade from here, or ends where the stop keeps the music until.
+    const std::uint64_t read = music_.ReadPosition();
+    if (!musicFading_ && read < musicDropTo_) {
+        musicFading_ = true;
+        musicSilentAt_ = std::max(read + kFadeFrames, musicKeepUntil_.load(std::memory_order_relaxed));
+    }
 }
 
 void OutputMixer::AddMusic(std::int32_t* sum, std::size_t frames) {
     std::int16_t block[kBlockFrames * kDeviceChannels];
     std::size_t done = 0;
-    if (musicFadeLeft_ > 0) {
-        const std::size_t want = std::min(frames, musicFadeLeft_);
-        const std::size_t got = music_.Read(block, want, musicFadeEnd_);
-        for (std::size_t i = 0; i < got * kDeviceChannels; ++i) sum[i] += Faded(block[i], musicFadeLeft_ - i / 2);
-        musicFadeLeft_ -= got;
+    if (musicFading_) {
+        // Up to the fade's silence, but nothing written after the stop: each frame at
+        // the frames it has left before the silence, at most full level.
+        const std::uint64_t from = music_.ReadPosition();
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(frames, musicSilentAt_ - from));
+        const std::size_t got = music_.Read(block, want, musicDropTo_);
+        for (std::size_t i = 0; i < got * kDeviceChannels; ++i)
+            sum[i] += Faded(block[i], static_cast<std::size_t>(std::min<std::uint64_t>(kFadeFrames, musicSilentAt_ - from - i / 2)));
         done = got;
-        if (musicFadeLeft_ == 0 || got < want) {
-            musicFadeLeft_ = 0;
-            music_.SkipTo(musicFadeEnd_);
+        if (from + got == musicSilentAt_ || got < want) {
+            musicFading_ = false;
+            music_.SkipTo(musicDropTo_);
         }
     }
     // Whatever the ring cannot give is silence: never old samples.

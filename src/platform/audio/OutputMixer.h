@@ -66,6 +66,10 @@ public:
     // Fades out and drops every music frame written so far. The music writer must
     // not write meanwhile (the music thread's lock covers both).
     void StopMusic();
+    // Game thread, before a StopMusic: that stop lets the music play on up to ring
+    // position `position` and fades it out there, so that a piece started after the
+    // stop follows the last one's own end. Cleared by the stop.
+    void KeepMusicUntil(std::uint64_t position) { keepMusicUntil_ = position; }
     // True until the callback has dropped what was written before the last StopMusic.
     bool MusicStopPending() const { return music_.ReadPosition() < musicStopAt_.load(std::memory_order_relaxed); }
     MusicRing& Music() { return music_; }
@@ -105,6 +109,8 @@ private:
     std::atomic<std::uint64_t> effectRequest_{0};  // EffectRequest::Packed
     std::atomic<std::uint32_t> musicStopRequests_{0};
     std::atomic<std::uint64_t> musicStopAt_{0};
+    std::atomic<std::uint64_t> musicKeepUntil_{0};
+    std::uint64_t keepMusicUntil_ = 0;  // the game thread's, for the next stop
     // Callbacks to any thread.
     std::atomic<std::uint64_t> effectProgress_{0};  // EffectProgress::Packed
     std::atomic<std::uint64_t> effectsQuietFrames_{0};
@@ -118,8 +124,9 @@ private:
     std::uint64_t effectsQuiet_ = 0;
     // The music callback's own.
     std::uint32_t takenStops_ = 0;
-    std::size_t musicFadeLeft_ = 0;
-    std::uint64_t musicFadeEnd_ = 0;
+    bool musicFading_ = false;
+    std::uint64_t musicSilentAt_ = 0;  // the ring position where the fade reaches silence
+    std::uint64_t musicDropTo_ = 0;    // what the stop drops, up to here
     std::uint64_t musicQuiet_ = 0;
 };
 

@@ -255,18 +255,30 @@ std::uint32_t SdlAudio::OpenFile(const std::string& alias, const std::string& pa
 }
 
 void SdlAudio::PlayFile(const std::string& alias, OpenedFile& file, std::uint32_t fromMs) {
+    // Played again once it has ended: the game's loop.
+    const bool loops = sounding_ == alias && !IsPlaying(alias, file);
     // The mixer plays one piece at a time: starting this one ends any other.
     for (auto& [otherAlias, other] : files_) other.playing = false;
     file.playing = true;
     file.startedAtMs = clock_();
     file.fromMs = fromMs;
     if (musicHeld_) return;
-    StartSounding(alias, file);
+    StartSounding(alias, file, loops);
 }
 
-void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file) {
+void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool loops) {
     sounding_.clear();
     if (!EnsureOpen() || music_ == nullptr) return;
+    // What the synthesiser rendered past the piece's length (its release tail, the
+    // rest of its last block) gives way to the piece's new start, wherever the device
+    // is: the loop keeps the length the piece is written with.
+    if (loops) mixer_->KeepMusicUntil(file.endFrame);
+    music_->Stop();
+    mixer_->KeepMusicUntil(0);  // for no later stop, should there have been none to take it
+    // The ring takes nothing more of the piece before: this one starts where it ends.
+    file.firstFrame = mixer_->Music().WritePosition();
+    file.endFrame = file.firstFrame + static_cast<std::uint64_t>(std::max(0.0, file.lengthMs - file.fromMs) *
+                                                                 kDeviceRate / 1000.0);
     // A piece held back starts now.
     file.startedAtMs = clock_();
     file.framesAtStart = mixer_->MusicFramesMixed();

@@ -68,8 +68,11 @@ private:
         bool playing = false;
         std::uint64_t startedAtMs = 0;
         std::uint32_t fromMs = 0;
-        // While the synthesiser plays it: the music stream's clock when it started.
+        // While the synthesiser plays it: the music stream's clock when it started, and
+        // the music ring's positions of its first frame and of its end.
         std::uint64_t framesAtStart = 0;
+        std::uint64_t firstFrame = 0;
+        std::uint64_t endFrame = 0;
     };
 
     struct Wave {
@@ -84,8 +87,9 @@ private:
     std::uint32_t SoundId(const std::string& path);
     std::uint32_t OpenFile(const std::string& alias, const std::string& path);
     void PlayFile(const std::string& alias, OpenedFile& file, std::uint32_t fromMs);
-    // Hands the file to the synthesiser and starts the music stream.
-    void StartSounding(const std::string& alias, OpenedFile& file);
+    // Hands the file to the synthesiser and starts the music stream. A piece that
+    // loops starts again right at its own end on the device.
+    void StartSounding(const std::string& alias, OpenedFile& file, bool loops = false);
     bool IsPlaying(const std::string& alias, const OpenedFile& file) const;
     void HaltIfCurrent(const std::string& alias);
 
