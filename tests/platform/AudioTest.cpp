@@ -687,6 +687,34 @@ TEST(DiskDeviceTest, APieceOnADeviceThatKeepsUpEndsOnTheClockToTheMillisecond) {
     EXPECT_EQ(reply, "stopped");
 }
 
+TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevice) {
+    // The music stream holds 186 ms at a time: the restart must not wait behind what
+    // the synthesiser rendered past the piece's end.
+    DiskDevice device;
+    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
+    std::uint64_t now = 1000;
+    {
+        SdlAudio audio([&] { return now; });
+        std::string reply;
+        auto status = [&] {
+            audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+            return reply;
+        };
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        now += 100000;  // the device alone says when the piece has ended
+        ASSERT_TRUE(WaitUntil([&] { return status() == "stopped"; }));
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 3; }));
+    }
+    const std::vector<std::int16_t> out = device.Music();
+    const std::size_t first = FirstSound(out);
+    ASSERT_GT(out.size(), first + 44100u * 5 / 2);
+    const std::vector<std::int16_t> opening(out.begin() + static_cast<std::ptrdiff_t>(first),
+                                            out.begin() + static_cast<std::ptrdiff_t>(first + 441));
+    EXPECT_EQ(Find(out, opening, first + 44100), first + 2 * 44100);
+}
+
 TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
     DiskDevice device;
     const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));

@@ -301,18 +301,6 @@ TEST(OutputMixerTest, APieceStartedAgainFollowsTheLastOneAtItsOwnEnd) {
         for (std::size_t i = c.newAt; i < c.newAt + 500; ++i) ASSERT_EQ(out[2 * i], -300) << i;
         EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(c.newAt + 500), out.end()));
     }
-    // Kept for one stop only: the next one fades at once.
-    OutputMixer mixer(4096);
-    WriteMusic(mixer, old);
-    mixer.KeepMusicUntil(1000);
-    mixer.StopMusic();
-    MixMusic(mixer, 2000);
-    WriteMusic(mixer, Level(2000, 8000));
-    MixMusic(mixer, 10);
-    mixer.StopMusic();
-    const Samples out = MixMusic(mixer, 441);
-    EXPECT_EQ(out[0], 8000);
-    EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(kFadeFrames), out.end()));
 }
 
 }  // namespace

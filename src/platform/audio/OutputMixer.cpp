@@ -61,7 +61,7 @@ std::uint64_t OutputMixer::EffectsQuietFrames() const {
 
 void OutputMixer::StopMusic() {
     musicStopAt_.store(music_.WritePosition(), std::memory_order_relaxed);
-    musicKeepUntil_.store(std::exchange(keepMusicUntil_, 0), std::memory_order_relaxed);
+    musicKeepUntil_.store(keepMusicUntil_, std::memory_order_relaxed);
     // Publishes the stop and its position to the music callback.
     musicStopRequests_.fetch_add(1, std::memory_order_release);
 }

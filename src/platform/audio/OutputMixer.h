@@ -66,9 +66,9 @@ public:
     // Fades out and drops every music frame written so far. The music writer must
     // not write meanwhile (the music thread's lock covers both).
     void StopMusic();
-    // Game thread, before a StopMusic: that stop lets the music play on up to ring
-    // position `position` and fades it out there, so that a piece started after the
-    // stop follows the last one's own end. Cleared by the stop.
+    // Game thread: the stops from now on let the music play on up to ring position
+    // `position` and fade it out there, so that a piece started after the stop follows
+    // the last one's own end. A position the device has passed changes nothing.
     void KeepMusicUntil(std::uint64_t position) { keepMusicUntil_ = position; }
     // True until the callback has dropped what was written before the last StopMusic.
     bool MusicStopPending() const { return music_.ReadPosition() < musicStopAt_.load(std::memory_order_relaxed); }
@@ -110,7 +110,7 @@ private:
     std::atomic<std::uint32_t> musicStopRequests_{0};
     std::atomic<std::uint64_t> musicStopAt_{0};
     std::atomic<std::uint64_t> musicKeepUntil_{0};
-    std::uint64_t keepMusicUntil_ = 0;  // the game thread's, for the next stop
+    std::uint64_t keepMusicUntil_ = 0;  // the game thread's, for the stops
     // Callbacks to any thread.
     std::atomic<std::uint64_t> effectProgress_{0};  // EffectProgress::Packed
     std::atomic<std::uint64_t> effectsQuietFrames_{0};

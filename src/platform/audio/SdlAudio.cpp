@@ -272,9 +272,8 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
     // What the synthesiser rendered past the piece's length (its release tail, the
     // rest of its last block) gives way to the piece's new start, wherever the device
     // is: the loop keeps the length the piece is written with.
-    if (loops) mixer_->KeepMusicUntil(file.endFrame);
+    mixer_->KeepMusicUntil(loops ? file.endFrame : 0);
     music_->Stop();
-    mixer_->KeepMusicUntil(0);  // for no later stop, should there have been none to take it
     // The ring takes nothing more of the piece before: this one starts where it ends.
     file.firstFrame = mixer_->Music().WritePosition();
     file.endFrame = file.firstFrame + static_cast<std::uint64_t>(std::max(0.0, file.lengthMs - file.fromMs) *
