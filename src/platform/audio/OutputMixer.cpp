@@ -66,6 +66,13 @@ void OutputMixer::StopMusic() {
     musicStopRequests_.fetch_add(1, std::memory_order_release);
 }
 
+void OutputMixer::LeadInMusic(std::size_t frames) {
+    musicLeadInAt_.store(music_.WritePosition(), std::memory_order_relaxed);
+    musicLeadInFrames_.store(frames, std::memory_order_relaxed);
+    // Publishes the lead-in and its position to the music callback.
+    musicLeadInRequests_.fetch_add(1, std::memory_order_release);
+}
+
 void OutputMixer::TakeEffectRequest() {
     const EffectRequest request = EffectRequest::Unpacked(effectRequest_.load(std::memory_order_acquire));
     if (request.serial == takenSerial_) return;
@@ -79,6 +86,12 @@ void OutputMixer::TakeEffectRequest() {
 }
 
 void OutputMixer::TakeMusicStop() {
+    const std::uint32_t leadIns = musicLeadInRequests_.load(std::memory_order_acquire);
+    if (leadIns != takenLeadIns_) {
+        takenLeadIns_ = leadIns;
+        leadInAt_ = musicLeadInAt_.load(std::memory_order_relaxed);
+        leadInLeft_ = musicLeadInFrames_.load(std::memory_order_relaxed);
+    }
     const std::uint32_t stops = musicStopRequests_.load(std::memory_order_acquire);
     if (stops == takenStops_) return;
     takenStops_ = stops;
@@ -109,8 +122,15 @@ void OutputMixer::AddMusic(std::int32_t* sum, std::size_t frames) {
             music_.SkipTo(musicDropTo_);
         }
     }
+    // Silence before the frames a lead-in comes before, once everything before them
+    // has gone.
+    if (leadInLeft_ > 0 && !musicFading_ && music_.ReadPosition() >= leadInAt_) {
+        const std::size_t silence = static_cast<std::size_t>(std::min<std::uint64_t>(frames - done, leadInLeft_));
+        leadInLeft_ -= silence;
+        done += silence;
+    }
     // Whatever the ring cannot give is silence: never old samples.
-    const std::size_t got = music_.Read(block, frames - done);
+    const std::size_t got = music_.Read(block, frames - done, leadInLeft_ > 0 ? leadInAt_ : UINT64_MAX);
     for (std::size_t i = 0; i < got * kDeviceChannels; ++i) sum[done * kDeviceChannels + i] += block[i];
 }
 

@@ -274,6 +274,10 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
     // is: the loop keeps the length the piece is written with.
     mixer_->KeepMusicUntil(loops ? file.endFrame : 0);
     music_->Stop();
+    // A piece that starts afresh begins a music buffer late on the device: the stream
+    // takes up to a buffer ahead of what it plays, and so it has not passed the
+    // piece's end when the game, on its tick, starts the piece again.
+    if (!loops) mixer_->LeadInMusic(audio::kMusicBufferFrames);
     // The ring takes nothing more of the piece before: this one starts where it ends.
     file.firstFrame = mixer_->Music().WritePosition();
     file.endFrame = file.firstFrame + static_cast<std::uint64_t>(std::max(0.0, file.lengthMs - file.fromMs) *
