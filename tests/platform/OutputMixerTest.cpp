@@ -303,4 +303,22 @@ TEST(OutputMixerTest, APieceStartedAgainFollowsTheLastOneAtItsOwnEnd) {
     }
 }
 
+TEST(OutputMixerTest, ALeadInIsSilenceBeforeTheNextPieceOnceTheLastHasGone) {
+    OutputMixer mixer(4096);
+    WriteMusic(mixer, Level(1000, 9000));
+    MixMusic(mixer, 100);
+    mixer.StopMusic();
+    mixer.LeadInMusic(700);
+    WriteMusic(mixer, Level(500, 400));
+    const Samples out = MixMusic(mixer, 2000);
+    // The last piece fades out over kFadeFrames, then 700 frames of silence, then the
+    // next piece whole.
+    EXPECT_EQ(out[0], 9000);
+    EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(kFadeFrames),
+                       out.begin() + 2 * static_cast<std::ptrdiff_t>(kFadeFrames + 700)));
+    for (std::size_t i = kFadeFrames + 700; i < kFadeFrames + 1200; ++i) ASSERT_EQ(out[2 * i], 400) << i;
+    EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(kFadeFrames + 1200), out.end()));
+    EXPECT_EQ(mixer.MusicFramesMixed(), 2100u);
+}
+
 }  // namespace
