@@ -570,7 +570,8 @@ TEST(DiskDeviceTest, ANewPieceSoundsAfterTheSynthesiserWasFreedByAWholeOne) {
         ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= stopped + 44100 / 2; }));
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("second", 0), reply, 0), 0u);
         const std::size_t playedAt = device.MusicFrames();
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= playedAt + 44100 / 2; }));
+        // A piece starts a music buffer late on the device.
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= playedAt + 44100; }));
     }
     const std::vector<std::int16_t> out = device.Music();
     const std::size_t sound = FirstSound(out);
@@ -596,7 +597,7 @@ TEST(DiskDeviceTest, APieceTooLongToKeepPlaysOnWithoutAGap) {
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 3 / 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 2; }));
     }
     const std::vector<std::int16_t> out = device.Music();
     const std::size_t first = FirstSound(out);

@@ -282,8 +282,8 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
     file.firstFrame = mixer_->Music().WritePosition();
     file.endFrame = file.firstFrame + static_cast<std::uint64_t>(std::max(0.0, file.lengthMs - file.fromMs) *
                                                                  kDeviceRate / 1000.0);
-    // A piece held back starts now.
-    file.startedAtMs = clock_();
+    // A piece held back keeps the clock of the game's play: its loop stays in step
+    // with the game's tick, and its end on the device is kept to all the same.
     file.framesAtStart = mixer_->MusicFramesMixed();
     // Our pieces keep one tempo, so ticks follow milliseconds in proportion.
     const auto fromTick =
