@@ -679,7 +679,7 @@ TEST(DiskDeviceTest, APieceOnADeviceThatKeepsUpEndsOnTheClockToTheMillisecond) {
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
     // The clock follows the device as a wall clock would, but for a buffer and a bit.
-    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 17 / 10; }));
+    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 18 / 10; }));
     now += 1999;
     audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
     EXPECT_EQ(reply, "playing");
