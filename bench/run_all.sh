@@ -32,8 +32,8 @@ cat "$OUT"/*.txt | awk '
     END {
         print ""
         printf "%-44s %12s   %-10s %s\n", "figure", "measured", "target", ""
-        row("CPU, game 1's result page (silent)", "cpu_result", "%", "<=", 0.05)
-        row("wake-ups, game 1's result page (silent)", "wakeups_result", "/s", "<=", 2)
+        row("CPU, game 1 result page (silent)", "cpu_result", "%", "<=", 0.05)
+        row("wake-ups, game 1 result page (silent)", "wakeups_result", "/s", "<=", 2)
         row("CPU, title with music", "cpu_title", "%", "<=", 0.8)
         row("wake-ups, title with music", "wakeups_title", "/s", "<=", 60)
         row("effect latency above paplay, p95", "latency_p95_ms", "ms", "<=", 25)

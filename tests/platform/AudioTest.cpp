@@ -537,11 +537,12 @@ TEST(DiskDeviceTest, APiecePlayedAgainComesFromMemoryWithoutTheSynthesiser) {
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 / 2; }));
+        // A piece starts a music buffer late on the device.
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 8 / 10; }));
         std::filesystem::remove(soundFont);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
         const std::size_t again = device.MusicFrames();
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= again + 44100 * 6 / 10; }));
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= again + 44100 * 8 / 10; }));
         audio.SendSequencerCommand(SequencerCommand::Close("midifile"), reply, 0);
     }
     const std::vector<std::int16_t> out = device.Music();
@@ -729,13 +730,14 @@ TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
     EXPECT_FALSE(audio.EffectsStreamOpen());
     EXPECT_EQ(device.MusicFrames() + device.EffectsFrames(), 0u);
     // Meanwhile it goes by the clock.
-    now += 1999;
+    now += 500;
     audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
     EXPECT_EQ(reply, "playing");
     audio.ReleaseMusic();
     EXPECT_TRUE(audio.MusicStreamOpen());
     ASSERT_TRUE(WaitUntil([&] { return FirstSound(device.Music()) < device.MusicFrames(); })) << "no music after the release";
-    // From its release on it goes by what is played: the piece starts there, whole.
+    // From its release on the device bounds it too: it ends no sooner than it can
+    // have been played from there.
     now += 10000;
     audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
     EXPECT_EQ(reply, "playing");

@@ -222,7 +222,8 @@ bool SdlAudio::IsPlaying(const std::string& alias, const OpenedFile& file) const
         // By the frames the device has taken: a stalled device (a suspended machine, a
         // stopped process) holds the piece where it is.
         const double streamMs =
-            static_cast<double>(mixer_->MusicFramesMixed() - file.framesAtStart) * 1000.0 / kDeviceRate;
+            static_cast<double>(mixer_->MusicFramesMixed() - file.framesAtStart) * 1000.0 / kDeviceRate +
+            static_cast<double>(file.heldMs);
         elapsedMs = std::min(elapsedMs, streamMs + kStreamLeadMs);
     }
     return elapsedMs + file.fromMs < file.lengthMs;
@@ -282,9 +283,11 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
     file.firstFrame = mixer_->Music().WritePosition();
     file.endFrame = file.firstFrame + static_cast<std::uint64_t>(std::max(0.0, file.lengthMs - file.fromMs) *
                                                                  kDeviceRate / 1000.0);
-    // A piece held back keeps the clock of the game's play: its loop stays in step
-    // with the game's tick, and its end on the device is kept to all the same.
+    // A piece held back keeps the clock of the game's play, and the stream's clock is
+    // counted from there too: its loop stays in step with the game's tick, and its
+    // end on the device is kept to all the same.
     file.framesAtStart = mixer_->MusicFramesMixed();
+    file.heldMs = clock_() - file.startedAtMs;
     // Our pieces keep one tempo, so ticks follow milliseconds in proportion.
     const auto fromTick =
         file.lengthMs <= 0.0 ? 0u : static_cast<std::uint32_t>(file.fromMs * file.lastTick / file.lengthMs);

@@ -71,6 +71,7 @@ private:
         // While the synthesiser plays it: the music stream's clock when it started, and
         // the music ring's positions of its first frame and of its end.
         std::uint64_t framesAtStart = 0;
+        std::uint64_t heldMs = 0;  // from the game's play to its start on the stream
         std::uint64_t firstFrame = 0;
         std::uint64_t endFrame = 0;
     };
