@@ -100,7 +100,7 @@ public:
         music_.Stop();
         Samples fade(2 * platform::audio::kFadeFrames);
         for (int round = 0; round < 4 && mixer_.MusicStopPending(); ++round)
-            mixer_.Mix(fade.data(), platform::audio::kFadeFrames);
+            mixer_.MixMusic(fade.data(), platform::audio::kFadeFrames);
         EXPECT_FALSE(mixer_.MusicStopPending());
         return music_.Play(piece, 0);
     }
@@ -118,7 +118,7 @@ public:
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            mixer_.Mix(out.data() + done * 2, part);
+            mixer_.MixMusic(out.data() + done * 2, part);
             done += part;
         }
         return out;
@@ -130,7 +130,7 @@ public:
         Samples part(2 * 4096);
         return WaitFor([&] {
             const std::size_t ready = mixer_.Music().WritePosition() - mixer_.Music().ReadPosition();
-            mixer_.Mix(part.data(), std::min<std::size_t>(ready, 4096));
+            mixer_.MixMusic(part.data(), std::min<std::size_t>(ready, 4096));
             return music_.PieceRendered();
         });
     }
