@@ -16,6 +16,13 @@ FileProblem Classify(const struct stat& info, std::uintmax_t maxBytes) {
     return FileProblem::None;
 }
 
+// ENOTDIR, a path that runs through a file, means as much as ENOENT: nothing is
+// there. A symlink loop, a name too long or a forbidden folder is something the
+// game cannot get at, so it is named as unreadable.
+FileProblem ProblemOf(int error) {
+    return error == ENOENT || error == ENOTDIR ? FileProblem::Missing : FileProblem::Unreadable;
+}
+
 FileProblem Report(FileProblem found, FileProblem* problem) {
     if (problem != nullptr) *problem = found;
     return found;
@@ -25,7 +32,7 @@ FileProblem Report(FileProblem found, FileProblem* problem) {
 
 FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileProblem::Missing : FileProblem::Unreadable;
+    if (::stat(path.c_str(), &info) != 0) return ProblemOf(errno);
     return Classify(info, maxBytes);
 }
 
@@ -33,7 +40,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        Report(errno == ENOENT ? FileProblem::Missing : FileProblem::Unreadable, problem);
+        Report(ProblemOf(errno), problem);
         return std::nullopt;
     }
     struct stat info {};

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Why a file could not be had, for the one line the game prints about it.
+// Why a file could not be had, for the one line the game prints about it. Missing:
+// nothing at that path, a dangling link or a path through a file included.
 enum class FileProblem { None, Missing, NotRegular, TooLarge, Unreadable };
 
 // The whole file, or nothing with the reason in *problem. Never blocks on a FIFO.

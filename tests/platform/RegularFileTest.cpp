@@ -1,6 +1,9 @@
-// Reading the game's files only when they are regular files under their cap.
+// Reading the game's files only when they are regular files under their cap, and
+// telling a file that is not there from one the game cannot get at.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,9 +12,21 @@
 
 #include <chrono>
 #include <fstream>
+#include <ostream>
 #include <string>
 
+#include "platform/MidiBytes.h"
 #include "platform/RegularFile.h"
+#include "platform/audio/FluidMusic.h"
+#include "platform/audio/OutputMixer.h"
+#include "platform/qt/GameFont.h"
+
+namespace platform {
+void PrintTo(FileProblem problem, std::ostream* out) {
+    static const char* const names[] = {"None", "Missing", "NotRegular", "TooLarge", "Unreadable"};
+    *out << names[static_cast<int>(problem)];
+}
+}  // namespace platform
 
 namespace {
 
@@ -21,10 +36,17 @@ using platform::ReadRegularFile;
 
 class RegularFileTest : public ::testing::Test {
 protected:
-    std::string Path(const char* name) const { return folder_.filePath(QLatin1String(name)).toStdString(); }
+    std::string Path(const std::string& name) const {
+        return folder_.filePath(QString::fromStdString(name)).toStdString();
+    }
     std::string Write(const char* name, const std::string& bytes) const {
         const std::string path = Path(name);
         std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string Link(const char* name, const std::string& target) const {
+        const std::string path = Path(name);
+        EXPECT_EQ(symlink(target.c_str(), path.c_str()), 0) << name;
         return path;
     }
 
@@ -32,16 +54,36 @@ private:
     QTemporaryDir folder_;
 };
 
+// Root reads and enters anything whatever its mode bits say. For as long as this
+// lives, the calling thread does without that override (capabilities are per
+// thread), so mode 0 forbids it as it forbids any other user.
+class PermissionBitsApply {
+public:
+    PermissionBitsApply() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        applied_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionBitsApply() {
+        if (applied_) syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionBitsApply(const PermissionBitsApply&) = delete;
+    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
+    bool Applied() const { return applied_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool applied_ = false;
+};
+
 TEST_F(RegularFileTest, OnlyARegularFileUnderItsCapIsRead) {
     const std::string fifo = Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string zero = Path("zero");
-    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const std::string zero = Link("zero", "/dev/zero");
     const std::string folder = Path("folder");
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    const std::string unreadable = Write("locked", "abc");
-    ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
-    const bool root = geteuid() == 0;  // root reads it all the same
 
     const struct {
         const char* name;
@@ -58,8 +100,6 @@ TEST_F(RegularFileTest, OnlyARegularFileUnderItsCapIsRead) {
         {"a folder", folder, 1000, FileProblem::NotRegular, nullptr},
         {"a missing file", Path("none"), 1000, FileProblem::Missing, nullptr},
         {"under a missing folder", Path("none/inside"), 1000, FileProblem::Missing, nullptr},
-        {"a file nobody may read", unreadable, 1000, root ? FileProblem::None : FileProblem::Unreadable,
-         root ? "abc" : nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,20 +112,101 @@ TEST_F(RegularFileTest, OnlyARegularFileUnderItsCapIsRead) {
         if (bytes) {
             EXPECT_EQ(*bytes, c.bytes);
         }
-        // The check that does not read agrees, except that it cannot know about read
-        // permission.
-        if (c.path != unreadable) {
-            EXPECT_EQ(CheckRegularFile(c.path, c.cap), c.problem);
-        }
+        EXPECT_EQ(CheckRegularFile(c.path, c.cap), c.problem);
     }
 }
 
 TEST_F(RegularFileTest, ALinkToARegularFileIsThatFile) {
     const std::string target = Write("target", "data");
-    const std::string link = Path("link");
-    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    const std::string link = Link("link", target);
     EXPECT_EQ(ReadRegularFile(link, 4).value_or("none"), "data");
     EXPECT_EQ(CheckRegularFile(link, 3), FileProblem::TooLarge);
+}
+
+// A path that leads nowhere is missing, like a file that was never there; one that
+// leads to something the game cannot reach is unreadable.
+TEST_F(RegularFileTest, EveryWayAPathFailsIsMissingOrUnreadable) {
+    const std::string file = Write("file", "abc");
+    Link("loop-a", Path("loop-b"));
+    const std::string loop = Link("loop-b", Path("loop-a"));
+    const std::string locked = Write("locked", "abc");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const std::string closed = Path("closed");
+    ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+    const std::string inClosed = closed + "/inside";
+    std::ofstream(inClosed) << "abc";
+    ASSERT_EQ(chmod(closed.c_str(), 0), 0);
+    std::string deep = Path("deeper") + "/";
+    while (deep.size() <= 4096) deep += "deeper/";
+
+    const struct {
+        const char* name;
+        std::string path;
+        FileProblem read;   // by ReadRegularFile
+        FileProblem check;  // by CheckRegularFile, which does not open the file
+    } cases[] = {
+        {"a dangling link", Link("dangling", Path("gone")), FileProblem::Missing, FileProblem::Missing},
+        {"a path through a file (ENOTDIR)", file + "/inside", FileProblem::Missing, FileProblem::Missing},
+        {"a link loop (ELOOP)", loop, FileProblem::Unreadable, FileProblem::Unreadable},
+        {"a path through a link loop", loop + "/inside", FileProblem::Unreadable, FileProblem::Unreadable},
+        {"a name of 256 bytes (ENAMETOOLONG)", Path(std::string(256, 'n')), FileProblem::Unreadable,
+         FileProblem::Unreadable},
+        {"a path over 4096 bytes (ENAMETOOLONG)", deep + "file", FileProblem::Unreadable, FileProblem::Unreadable},
+        {"a file nobody may read (EACCES)", locked, FileProblem::Unreadable, FileProblem::None},
+        {"a file in a folder nobody may enter (EACCES)", inClosed, FileProblem::Unreadable,
+         FileProblem::Unreadable},
+    };
+    const PermissionBitsApply permissions;
+    ASSERT_TRUE(permissions.Applied() || geteuid() != 0) << "root's permission override cannot be put aside";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileProblem problem = FileProblem::None;
+        EXPECT_FALSE(ReadRegularFile(c.path, 1000, &problem).has_value());
+        EXPECT_EQ(problem, c.read);
+        EXPECT_EQ(CheckRegularFile(c.path, 1000), c.check);
+    }
+    chmod(closed.c_str(), 0700);  // for the temporary folder's removal
+}
+
+// Where the game looks for a file in more than one place, missing and unreadable
+// are told apart in its one line: a missing font is not installed, a missing
+// soundfont is looked for elsewhere; an unreadable one is named.
+TEST_F(RegularFileTest, MissingAndUnreadableFilesGetTheirOwnLines) {
+    const std::string file = Write("file", "abc");
+    Link("loop-a", Path("loop-b"));
+    const std::string loop = Link("loop-b", Path("loop-a"));
+    const std::string nowhere = Path("nowhere.sf2");
+    const std::string notInstalled =
+        "zentrova: the Japanese font IPAGothic is not installed (Debian package fonts-ipafont-gothic); texts show "
+        "as empty boxes\n";
+    const struct {
+        const char* name;
+        std::string path;
+        bool missing;
+    } cases[] = {
+        {"a dangling link", Link("dangling", Path("gone")), true},
+        {"a path through a file", file + "/inside", true},
+        {"a link loop", loop, false},
+        {"a name of 256 bytes", Path(std::string(256, 'n')), false},
+    };
+    const auto piece = platform_test::PieceOfQuarters(1);
+    const std::string pieceBytes(piece.begin(), piece.end());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, c.path), QStringLiteral("IPAGothic"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.missing ? notInstalled : "zentrova: cannot read font file: " + c.path + "\n");
+
+        platform::audio::OutputMixer mixer(4096);
+        platform::audio::FluidMusic music(mixer, {c.path, nowhere});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(music.Play(pieceBytes, 0), platform::audio::FluidMusic::Start::NoSynth);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.missing ? "zentrova: no General MIDI soundfont found (looked for " + c.path + ", " + nowhere +
+                                  "), music is silent\n"
+                            : "zentrova: cannot read the soundfont " + c.path + ", music is silent\n");
+    }
 }
 
 }  // namespace
