@@ -175,6 +175,8 @@ TEST_F(RegularFileTest, MissingAndUnreadableFilesGetTheirOwnLines) {
     const std::string file = Write("file", "abc");
     Link("loop-a", Path("loop-b"));
     const std::string loop = Link("loop-b", Path("loop-a"));
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string nowhere = Path("nowhere.sf2");
     const std::string notInstalled =
         "zentrova: the Japanese font IPAGothic is not installed (Debian package fonts-ipafont-gothic); texts show "
@@ -188,6 +190,7 @@ TEST_F(RegularFileTest, MissingAndUnreadableFilesGetTheirOwnLines) {
         {"a path through a file", file + "/inside", true},
         {"a link loop", loop, false},
         {"a name of 256 bytes", Path(std::string(256, 'n')), false},
+        {"a FIFO without a writer", fifo, false},
     };
     const auto piece = platform_test::PieceOfQuarters(1);
     const std::string pieceBytes(piece.begin(), piece.end());
