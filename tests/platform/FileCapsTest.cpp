@@ -94,7 +94,8 @@ TEST(FileCapsTest, APictureOfOneMebibyteIsReadAndOneByteMoreIsNot) {
         platform::ImageSurfaces surfaces;
         testing::internal::CaptureStderr();
         EXPECT_EQ(surfaces.LoadPicture(path), c.loads);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.loads ? "" : "zentrova: cannot read picture file: " + path + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.loads ? "" : "zentrova: cannot read picture file: " + path + "\n");
         EXPECT_EQ(surfaces.LogicalSize(platform::Surface::PicBack), c.loads ? QSize(460, 250) : QSize(40, 30));
     }
 }
@@ -153,7 +154,8 @@ TEST(FileCapsTest, ASoundFileOfOneMebibyteAndASoundOfThirtySecondsPlay) {
         const std::string path = files.Write(c.name, c.bytes.data(), static_cast<qint64>(c.bytes.size()));
         testing::internal::CaptureStderr();
         audio.PlayWave(path, 1);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.plays ? "" : "zentrova: cannot read sound file: " + path + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.plays ? "" : "zentrova: cannot read sound file: " + path + "\n");
     }
 }
 
@@ -215,7 +217,8 @@ TEST_F(MusicCapsTest, AMusicFileOfOneMebibyteOpensAndOneByteMoreDoesNot) {
         const std::string path = files.Padded(c.name, piece.data(), static_cast<qint64>(piece.size()), c.size);
         testing::internal::CaptureStderr();
         EXPECT_EQ(Send(SequencerCommand::Open(path, "midifile")), c.code);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.code == 0 ? "" : "zentrova: cannot read music file: " + path + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.code == 0 ? "" : "zentrova: cannot read music file: " + path + "\n");
         Send(SequencerCommand::Close("midifile"));
     }
 }
@@ -271,7 +274,8 @@ TEST(FileCapsTest, AFontFileOfSixteenMebibytesIsTakenAndOneByteMoreIsNot) {
         const std::string path = PaddedCopy(files, c.name, font, c.size);
         testing::internal::CaptureStderr();
         EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, path), QStringLiteral("IPAGothic"));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.taken ? "" : "zentrova: cannot read font file: " + path + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.taken ? "" : "zentrova: cannot read font file: " + path + "\n");
     }
     // The face taken from the temporary file would otherwise stand in for the installed
     // IPAGothic in the later tests of this process, and its file is about to go.
