@@ -4,7 +4,6 @@
 // 10 minutes whatever its file claims, the font file up to 16 MiB and the soundfont
 // up to 256 MiB. Big files are sparse, so they cost next to nothing.
 #include <QFile>
-#include <QFontDatabase>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -255,7 +254,7 @@ TEST_F(MusicCapsTest, APiecePlaysAtMostTenMinutes) {
     }
 }
 
-// With no Japanese face installed, the game takes IPAGothic's file itself when it is
+// When fontconfig does not list IPAGothic, the game reads its file itself when it is
 // a regular file of at most 16 MiB, and says so when it is not.
 TEST(FileCapsTest, AFontFileOfSixteenMebibytesIsTakenAndOneByteMoreIsNot) {
     FileFixtures files;
@@ -273,13 +272,10 @@ TEST(FileCapsTest, AFontFileOfSixteenMebibytesIsTakenAndOneByteMoreIsNot) {
         SCOPED_TRACE(c.name);
         const std::string path = PaddedCopy(files, c.name, font, c.size);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, path), QStringLiteral("IPAGothic"));
+        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, path, false), QStringLiteral("IPAGothic"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   c.taken ? "" : "zentrova: cannot read font file: " + path + "\n");
     }
-    // The face taken from the temporary file would otherwise stand in for the installed
-    // IPAGothic in the later tests of this process, and its file is about to go.
-    QFontDatabase::removeAllApplicationFonts();
 }
 
 // The soundfont the music is played with: Debian's TimGM6mb grown to 256 MiB still

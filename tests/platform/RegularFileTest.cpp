@@ -197,7 +197,7 @@ TEST_F(RegularFileTest, MissingAndUnreadableFilesGetTheirOwnLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, c.path), QStringLiteral("IPAGothic"));
+        EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, c.path, false), QStringLiteral("IPAGothic"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   c.missing ? notInstalled : "zentrova: cannot read font file: " + c.path + "\n");
 
