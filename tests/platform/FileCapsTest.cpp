@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FileFixtures.h"
+#include "WaitFor.h"
 #include "platform/MidiBytes.h"
 #include "platform/SequencerCommand.h"
 #include "platform/audio/FluidMusic.h"
@@ -32,6 +33,7 @@ namespace {
 
 using platform::SequencerCommand;
 using platform_test::Bytes;
+using platform_test::WaitFor;
 
 constexpr std::uintmax_t kMiB = 1024 * 1024;
 
@@ -279,19 +281,23 @@ TEST(FileCapsTest, AFontFileOfSixteenMebibytesIsTakenAndOneByteMoreIsNot) {
 }
 
 // The soundfont the music is played with: Debian's TimGM6mb grown to 256 MiB still
-// plays; a byte more and the game names it and stays silent.
+// plays; a byte more and the game names it and stays silent. The music thread reads
+// it at the first play: a usable one renders the piece to its end, one it refuses
+// makes every later play silent.
 TEST(FileCapsTest, ASoundFontOf256MebibytesIsUsedAndOneByteMoreIsNot) {
+    using platform::audio::FluidMusic;
     FileFixtures files;
     const QByteArray soundFont = FileBytes(QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"));
     ASSERT_FALSE(soundFont.isEmpty());
     const Bytes piece = platform_test::PieceOfQuarters(1);
+    const std::string pieceBytes(piece.begin(), piece.end());
     const struct {
         const char* name;
         std::uintmax_t size;
-        platform::audio::FluidMusic::Start start;
+        bool used;
     } cases[] = {
-        {"at.sf2", 256 * kMiB, platform::audio::FluidMusic::Start::Playing},
-        {"over.sf2", 256 * kMiB + 1, platform::audio::FluidMusic::Start::NoSynth},
+        {"at.sf2", 256 * kMiB, true},
+        {"over.sf2", 256 * kMiB + 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,15 +306,18 @@ TEST(FileCapsTest, ASoundFontOf256MebibytesIsUsedAndOneByteMoreIsNot) {
         const auto riffBytes = static_cast<std::uint32_t>(c.size - 8);
         for (int i = 0; i < 4; ++i) grown[4 + i] = static_cast<char>(riffBytes >> (8 * i));
         const std::string path = PaddedCopy(files, c.name, grown, c.size);
-        platform::audio::OutputMixer mixer(4096);
-        platform::audio::FluidMusic music(mixer, {path});
+        platform::audio::OutputMixer mixer(std::size_t{1} << 20);  // room for the whole piece
+        FluidMusic music(mixer, {path});
         testing::internal::CaptureStderr();
-        EXPECT_EQ(music.Play(std::string(piece.begin(), piece.end()), 0), c.start);
-        music.Stop();
+        music.Play(pieceBytes, 0);
+        if (c.used) {
+            EXPECT_TRUE(WaitFor([&] { return music.PieceRendered(); }));
+            EXPECT_EQ(music.Play(pieceBytes, 0), FluidMusic::Start::Playing);
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return music.Play(pieceBytes, 0) == FluidMusic::Start::NoSynth; }));
+        }
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  c.start == platform::audio::FluidMusic::Start::Playing
-                      ? ""
-                      : "zentrova: cannot read the soundfont " + path + ", music is silent\n");
+                  c.used ? "" : "zentrova: cannot read the soundfont " + path + ", music is silent\n");
     }
 }
 

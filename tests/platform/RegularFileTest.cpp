@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "WaitFor.h"
 #include "platform/MidiBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/audio/FluidMusic.h"
@@ -201,10 +202,12 @@ TEST_F(RegularFileTest, MissingAndUnreadableFilesGetTheirOwnLines) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   c.missing ? notInstalled : "zentrova: cannot read font file: " + c.path + "\n");
 
+        // The music thread looks at the first play; from then on every play is silent.
         platform::audio::OutputMixer mixer(4096);
         platform::audio::FluidMusic music(mixer, {c.path, nowhere});
         testing::internal::CaptureStderr();
-        EXPECT_EQ(music.Play(pieceBytes, 0), platform::audio::FluidMusic::Start::NoSynth);
+        EXPECT_TRUE(platform_test::WaitFor(
+            [&] { return music.Play(pieceBytes, 0) == platform::audio::FluidMusic::Start::NoSynth; }));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   c.missing ? "zentrova: no General MIDI soundfont found (looked for " + c.path + ", " + nowhere +
                                   "), music is silent\n"
