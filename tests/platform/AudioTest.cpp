@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "platform/SequencerCommand.h"
+#include "platform/audio/AudioFormat.h"
 #include "platform/audio/MidiFileInfo.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/qt/QtPlatform.h"
@@ -391,6 +393,8 @@ int LargestStep(const std::vector<std::int16_t>& samples, std::size_t from, std:
     return largest;
 }
 
+constexpr std::size_t kMusicBufferFrames = static_cast<std::size_t>(platform::audio::kMusicBufferFrames);
+
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 TEST(DiskDeviceTest, AWaveReachesTheDeviceSampleForSampleAtItsOwnRate) {
@@ -649,8 +653,8 @@ TEST(DiskDeviceTest, APieceEndsByTheFramesThatReachedTheDeviceNotByTheClock) {
     // a loaded machine's may.
     setenv("SDL_DISKAUDIODELAY", "200", 1);
     const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(2));  // 1000 ms
-    std::uint64_t now = 1000;
-    SdlAudio audio([&] { return now; });
+    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
+    SdlAudio audio([&] { return now.load(); });
     std::string reply;
     auto status = [&] {
         audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
@@ -658,8 +662,10 @@ TEST(DiskDeviceTest, APieceEndsByTheFramesThatReachedTheDeviceNotByTheClock) {
     };
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-    // Ten seconds pass on the clock in one step, as over a stopped process or a
-    // suspended machine, while the device has played less than the piece.
+    // Once the stream has started, ten seconds pass on the clock in one step, as over a
+    // stopped process or a suspended machine, while the device has played less than
+    // the piece.
+    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
     now += 10000;
     EXPECT_EQ(status(), "playing");
     EXPECT_LT(device.MusicFrames(), 44100u);
@@ -674,8 +680,8 @@ TEST(DiskDeviceTest, APieceOnADeviceThatKeepsUpEndsOnTheClockToTheMillisecond) {
     // buffer late would loop a second later than it is written.
     DiskDevice device;
     const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
-    std::uint64_t now = 1000;
-    SdlAudio audio([&] { return now; });
+    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
+    SdlAudio audio([&] { return now.load(); });
     std::string reply;
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
@@ -689,14 +695,44 @@ TEST(DiskDeviceTest, APieceOnADeviceThatKeepsUpEndsOnTheClockToTheMillisecond) {
     EXPECT_EQ(reply, "stopped");
 }
 
+TEST(DiskDeviceTest, AStreamThatStartsLateEndsItsFirstPieceOnTheClockAllTheSame) {
+    // A sound server may take the new stream's first buffer at once and play it only a
+    // good while later. That is no stall: the game's tick must find the title music's
+    // first loop over once its length has passed, as it does the later ones.
+    DiskDevice device;
+    setenv("SDL_DISKAUDIODELAY", "500", 1);  // time to let the start lag pass in between
+    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
+    std::atomic<std::uint64_t> now{1000};
+    SdlAudio audio([&] { return now.load(); });
+    std::string reply;
+    auto status = [&] {
+        audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
+        return reply;
+    };
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    // The first buffer is taken; 800 ms pass before the device asks for the next.
+    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= kMusicBufferFrames; }));
+    now += 800;
+    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
+    // The device has played 1200 ms of the piece since, and the wall clock says the
+    // piece's 2000 ms have passed since the play.
+    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100u * 12 / 10; }));
+    now = 1000 + 1999;
+    EXPECT_EQ(status(), "playing");
+    now = 1000 + 2000;
+    EXPECT_EQ(status(), "stopped");
+    unsetenv("SDL_DISKAUDIODELAY");
+}
+
 TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevice) {
     // The music stream holds 186 ms at a time: the restart must not wait behind what
     // the synthesiser rendered past the piece's end.
     DiskDevice device;
     const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
-    std::uint64_t now = 1000;
+    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
     {
-        SdlAudio audio([&] { return now; });
+        SdlAudio audio([&] { return now.load(); });
         std::string reply;
         auto status = [&] {
             audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
@@ -704,6 +740,7 @@ TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevi
         };
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
         now += 100000;  // the device alone says when the piece has ended
         ASSERT_TRUE(WaitUntil([&] { return status() == "stopped"; }));
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
@@ -720,8 +757,8 @@ TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevi
 TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
     DiskDevice device;
     const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));
-    std::uint64_t now = 1000;
-    SdlAudio audio([&] { return now; });
+    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
+    SdlAudio audio([&] { return now.load(); });
     std::string reply;
     audio.HoldMusic();
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);

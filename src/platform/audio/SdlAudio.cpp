@@ -57,10 +57,6 @@ void MixEffectsInto(void* mixer, std::int16_t* out, std::size_t frames) {
     static_cast<audio::OutputMixer*>(mixer)->MixEffects(out, frames);
 }
 
-void MixMusicInto(void* mixer, std::int16_t* out, std::size_t frames) {
-    static_cast<audio::OutputMixer*>(mixer)->MixMusic(out, frames);
-}
-
 // The desktop's sound settings show the streams under the game's name and icon.
 void NameTheStreams(const audio::SdlLibrary& sdl) {
     sdl.SetHint(SDL_HINT_APP_NAME, "Zentrova");
@@ -84,6 +80,16 @@ bool IsWaveName(const char* name) {
 }  // namespace
 
 SdlAudio::SdlAudio() : SdlAudio(SteadyMs) {}
+
+void SdlAudio::MixMusicInto(void* self, std::int16_t* out, std::size_t frames) {
+    auto* const audio = static_cast<SdlAudio*>(self);
+    audio->mixer_->MixMusic(out, frames);
+    if (++audio->musicBuffersSinceOpen_ != 2) return;
+    // Played in step, the second buffer is asked for one buffer after the opening.
+    const std::uint64_t sinceOpen = audio->clock_() - audio->musicOpenedAtMs_;
+    const auto bufferMs = static_cast<std::uint64_t>(1000 * audio::kMusicBufferFrames / kDeviceRate);
+    audio->musicStartLagMs_.store(sinceOpen > bufferMs ? sinceOpen - bufferMs : 0, std::memory_order_release);
+}
 
 SdlAudio::SdlAudio(Clock clock, std::vector<std::string> soundFonts)
     : clock_(std::move(clock)), soundFonts_(std::move(soundFonts)) {}
@@ -154,7 +160,7 @@ bool SdlAudio::EnsureOpen() {
     }
     mixer_ = std::move(mixer);
     effects_ = std::move(effects);
-    musicStream_ = std::make_unique<audio::SdlStream>("music", audio::kMusicBufferFrames, &MixMusicInto, mixer_.get());
+    musicStream_ = std::make_unique<audio::SdlStream>("music", audio::kMusicBufferFrames, &MixMusicInto, this);
     audio::OutputMixer* const quiet = mixer_.get();
     closer_ = std::make_unique<audio::StreamCloser>(std::vector<audio::StreamCloser::Watched>{
         {effects_.get(), [quiet] { return quiet->EffectsQuietFrames() >= kQuietFramesBeforeClosing; }},
@@ -223,7 +229,8 @@ bool SdlAudio::IsPlaying(const std::string& alias, const OpenedFile& file) const
         // stopped process) holds the piece where it is.
         const double streamMs =
             static_cast<double>(mixer_->MusicFramesMixed() - file.framesAtStart) * 1000.0 / kDeviceRate +
-            static_cast<double>(file.heldMs);
+            static_cast<double>(file.heldMs) +
+            (file.openedTheStream ? static_cast<double>(musicStartLagMs_.load(std::memory_order_acquire)) : 0.0);
         elapsedMs = std::min(elapsedMs, streamMs + kStreamLeadMs);
     }
     return elapsedMs + file.fromMs < file.lengthMs;
@@ -295,6 +302,12 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
     // soundfont has been named.
     if (music_->Play(file.bytes, fromTick) != audio::FluidMusic::Start::Playing) return;
     musicWanted_ = true;
+    file.openedTheStream = !musicStream_->Running();
+    if (file.openedTheStream) {
+        musicOpenedAtMs_ = clock_();
+        musicBuffersSinceOpen_ = 0;
+        musicStartLagMs_.store(0, std::memory_order_relaxed);
+    }
     if (!musicStream_->Start()) {
         // The device has gone since the game started: the piece goes by the clock.
         music_->Stop();

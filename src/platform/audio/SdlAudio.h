@@ -72,6 +72,7 @@ private:
         // the music ring's positions of its first frame and of its end.
         std::uint64_t framesAtStart = 0;
         std::uint64_t heldMs = 0;  // from the game's play to its start on the stream
+        bool openedTheStream = false;  // its start opened the music stream
         std::uint64_t firstFrame = 0;
         std::uint64_t endFrame = 0;
     };
@@ -93,6 +94,8 @@ private:
     void StartSounding(const std::string& alias, OpenedFile& file, bool loops = false);
     bool IsPlaying(const std::string& alias, const OpenedFile& file) const;
     void HaltIfCurrent(const std::string& alias);
+    // The music stream's callback: mixes, and notes how late the stream began to play.
+    static void MixMusicInto(void* self, std::int16_t* out, std::size_t frames);
 
     Clock clock_;
     std::vector<std::string> soundFonts_;
@@ -110,6 +113,13 @@ private:
     std::atomic<bool> musicWanted_{false};        // read by the closer
     std::unique_ptr<audio::StreamCloser> closer_;
     std::string sounding_;  // the alias whose file the synthesiser plays
+    // The music stream's start-up: a device takes its first buffer as soon as it
+    // opens, but may play it only a good while later (a sound server getting ready).
+    // The lag it has when it takes its second buffer is kept, so that it is not taken
+    // for a stall. Set by the game thread while the stream is closed, then the callback's.
+    std::uint64_t musicOpenedAtMs_ = 0;
+    std::uint32_t musicBuffersSinceOpen_ = 0;
+    std::atomic<std::uint64_t> musicStartLagMs_{0};
 };
 
 }  // namespace platform
