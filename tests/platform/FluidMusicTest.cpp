@@ -14,11 +14,14 @@
 
 #include "platform/FileFixtures.h"
 #include "platform/MidiBytes.h"
+#include "platform/WaitFor.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/FluidMusic.h"
 #include "platform/audio/OutputMixer.h"
 
 namespace {
+
+using platform_test::WaitFor;
 
 using platform::audio::FluidMusic;
 using platform::audio::OutputMixer;
@@ -72,17 +75,6 @@ double Rms(const Samples& samples, std::size_t from, std::size_t count) {
     double energy = 0;
     for (std::size_t i = from; i < from + count; ++i) energy += static_cast<double>(samples[i]) * samples[i];
     return std::sqrt(energy / static_cast<double>(count));
-}
-
-// Waits, with a generous deadline, for `condition`.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 // FluidMusic and the mixer it writes to. The ring holds 95 s unless told otherwise,
