@@ -568,8 +568,14 @@ TEST(DiskDeviceTest, ANewPieceSoundsAfterTheSynthesiserWasFreedByAWholeOne) {
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(first, "first"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(second, "second"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("first", 0), reply, 0), 0u);
-        // Rendered whole in a few milliseconds, and freed with the synthesiser.
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 3 / 10; }));
+        // Rendered whole in a few milliseconds, and freed with the synthesiser; stopped
+        // once its sound has reached the device. The frames written before say nothing
+        // of it: on a slow machine the synthesiser's start (its soundfont read at the
+        // first play) takes longer than a few tenths of a second of silence.
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<std::int16_t> music = device.Music();
+            return FirstSound(music) + 44100 / 10 <= music.size();
+        }));
         audio.SendSequencerCommand(SequencerCommand::Stop("first"), reply, 0);
         const std::size_t stopped = device.MusicFrames();
         ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= stopped + 44100 / 2; }));
