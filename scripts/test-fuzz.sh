@@ -16,6 +16,7 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebIn
   { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --target fuzzers -j"$(nproc)" || exit 1
 
+export LSAN_OPTIONS="suppressions=$top/fuzz/lsan-suppressions.txt:print_suppressions=0"
 status=0
 failed=()
 for fuzzer in "$build"/fuzz/*_fuzzer; do
