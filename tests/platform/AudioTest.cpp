@@ -25,6 +25,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/MidiBytes.h"
+#include "platform/WaitFor.h"
 
 namespace {
 
@@ -369,17 +370,7 @@ private:
     mutable std::size_t right_ = 0;
 };
 
-// Waits until `done()` holds, for at most a generous deadline (the disk driver runs
-// in real time, slower on a loaded machine); false if it never did.
-template <typename Condition>
-bool WaitUntil(Condition done, std::chrono::seconds deadline = std::chrono::seconds(30)) {
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using platform_test::WaitFor;
 
 std::size_t FirstSound(const std::vector<std::int16_t>& samples, std::size_t from = 0) {
     while (from < samples.size() && samples[from] == 0) ++from;
@@ -435,10 +426,10 @@ TEST(DiskDeviceTest, ANewSoundReplacesTheOneThatLoopsWithoutAClick) {
     {
         SdlAudio audio;
         audio.PlayWave(looping, 0);
-        ASSERT_TRUE(WaitUntil([&] { return device.EffectsFrames() >= 44100 * 150 / 1000; }));
+        ASSERT_TRUE(WaitFor([&] { return device.EffectsFrames() >= 44100 * 150 / 1000; }));
         const std::size_t before = device.EffectsFrames();
         audio.PlayWave(once, 1);
-        ASSERT_TRUE(WaitUntil([&] { return device.EffectsFrames() >= before + high.size() + 44100 / 10; }));
+        ASSERT_TRUE(WaitFor([&] { return device.EffectsFrames() >= before + high.size() + 44100 / 10; }));
     }
     const std::vector<std::int16_t> out = device.Effects();
     const std::size_t start = FirstSound(out) - 1;
@@ -467,12 +458,12 @@ TEST(DiskDeviceTest, AnEffectOverTheMusicSoundsWholeAndTheMusicGoesOnUnderItAndF
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100; }));
         audio.PlayWave(chime, -1);
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 3 / 2; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 3 / 2; }));
         audio.SendSequencerCommand(SequencerCommand::Close("midifile"), reply, 0);
         closedAt = device.MusicFrames();
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= closedAt + 44100 / 2; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= closedAt + 44100 / 2; }));
     }
     // The chime's own samples, as they are in its file (44.1 kHz mono), whole on the
     // effects stream.
@@ -542,11 +533,11 @@ TEST(DiskDeviceTest, APiecePlayedAgainComesFromMemoryWithoutTheSynthesiser) {
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
         // A piece starts a music buffer late on the device.
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 8 / 10; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 8 / 10; }));
         std::filesystem::remove(soundFont);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
         const std::size_t again = device.MusicFrames();
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= again + 44100 * 8 / 10; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= again + 44100 * 8 / 10; }));
         audio.SendSequencerCommand(SequencerCommand::Close("midifile"), reply, 0);
     }
     const std::vector<std::int16_t> out = device.Music();
@@ -572,17 +563,17 @@ TEST(DiskDeviceTest, ANewPieceSoundsAfterTheSynthesiserWasFreedByAWholeOne) {
         // once its sound has reached the device. The frames written before say nothing
         // of it: on a slow machine the synthesiser's start (its soundfont read at the
         // first play) takes longer than a few tenths of a second of silence.
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitFor([&] {
             const std::vector<std::int16_t> music = device.Music();
             return FirstSound(music) + 44100 / 10 <= music.size();
         }));
         audio.SendSequencerCommand(SequencerCommand::Stop("first"), reply, 0);
         const std::size_t stopped = device.MusicFrames();
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= stopped + 44100 / 2; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= stopped + 44100 / 2; }));
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("second", 0), reply, 0), 0u);
         const std::size_t playedAt = device.MusicFrames();
         // A piece starts a music buffer late on the device.
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= playedAt + 44100; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= playedAt + 44100; }));
     }
     const std::vector<std::int16_t> out = device.Music();
     const std::size_t sound = FirstSound(out);
@@ -608,7 +599,7 @@ TEST(DiskDeviceTest, APieceTooLongToKeepPlaysOnWithoutAGap) {
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 2; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 2; }));
     }
     const std::vector<std::int16_t> out = device.Music();
     const std::size_t first = FirstSound(out);
@@ -629,13 +620,13 @@ TEST(DiskDeviceTest, EachStreamClosesOnceQuietAndOpensAgainForTheNextSound) {
     std::string reply;
     audio.PlayWave(wave, -1);
     EXPECT_FALSE(audio.MusicStreamOpen());  // no music asked for: never opened
-    ASSERT_TRUE(WaitUntil([&] { return !audio.EffectsStreamOpen(); })) << "the effects stream stayed open in silence";
+    ASSERT_TRUE(WaitFor([&] { return !audio.EffectsStreamOpen(); })) << "the effects stream stayed open in silence";
 
     // The next sound opens it again at once and is heard whole (the disk driver
     // starts the stream's file anew).
     audio.PlayWave(wave, 1);
     EXPECT_TRUE(audio.EffectsStreamOpen());
-    ASSERT_TRUE(WaitUntil([&] { return !audio.EffectsStreamOpen(); }));
+    ASSERT_TRUE(WaitFor([&] { return !audio.EffectsStreamOpen(); }));
     const std::vector<std::int16_t> out = device.Effects();
     const std::size_t onset = FirstSound(out) - 1;
     ASSERT_LT(onset + tone.size(), out.size());
@@ -645,10 +636,10 @@ TEST(DiskDeviceTest, EachStreamClosesOnceQuietAndOpensAgainForTheNextSound) {
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
     EXPECT_TRUE(audio.MusicStreamOpen());
-    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 2; }));
+    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 2; }));
     EXPECT_TRUE(audio.MusicStreamOpen());  // a piece that plays on is never closed
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Stop("midifile"), reply, 0), 0u);
-    ASSERT_TRUE(WaitUntil([&] { return !audio.MusicStreamOpen(); })) << "the music stream stayed open in silence";
+    ASSERT_TRUE(WaitFor([&] { return !audio.MusicStreamOpen(); })) << "the music stream stayed open in silence";
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
     EXPECT_TRUE(audio.MusicStreamOpen());
 }
@@ -671,12 +662,12 @@ TEST(DiskDeviceTest, APieceEndsByTheFramesThatReachedTheDeviceNotByTheClock) {
     // Once the stream has started, ten seconds pass on the clock in one step, as over a
     // stopped process or a suspended machine, while the device has played less than
     // the piece.
-    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
+    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
     now += 10000;
     EXPECT_EQ(status(), "playing");
     EXPECT_LT(device.MusicFrames(), 44100u);
     // The piece ends once the device has played it, with the clock standing still.
-    EXPECT_TRUE(WaitUntil([&] { return status() == "stopped"; }));
+    EXPECT_TRUE(WaitFor([&] { return status() == "stopped"; }));
     EXPECT_GE(device.MusicFrames(), 44100u / 2);
     unsetenv("SDL_DISKAUDIODELAY");
 }
@@ -692,7 +683,7 @@ TEST(DiskDeviceTest, APieceOnADeviceThatKeepsUpEndsOnTheClockToTheMillisecond) {
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
     // The clock follows the device as a wall clock would, but for a buffer and a bit.
-    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 18 / 10; }));
+    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 18 / 10; }));
     now += 1999;
     audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
     EXPECT_EQ(reply, "playing");
@@ -718,12 +709,12 @@ TEST(DiskDeviceTest, AStreamThatStartsLateEndsItsFirstPieceOnTheClockAllTheSame)
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
     ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
     // The first buffer is taken; 800 ms pass before the device asks for the next.
-    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= kMusicBufferFrames; }));
+    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames; }));
     now += 800;
-    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
+    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
     // The device has played 1200 ms of the piece since, and the wall clock says the
     // piece's 2000 ms have passed since the play.
-    ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100u * 12 / 10; }));
+    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100u * 12 / 10; }));
     now = 1000 + 1999;
     EXPECT_EQ(status(), "playing");
     now = 1000 + 2000;
@@ -746,11 +737,11 @@ TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevi
         };
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
         now += 100000;  // the device alone says when the piece has ended
-        ASSERT_TRUE(WaitUntil([&] { return status() == "stopped"; }));
+        ASSERT_TRUE(WaitFor([&] { return status() == "stopped"; }));
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        ASSERT_TRUE(WaitUntil([&] { return device.MusicFrames() >= 44100 * 3; }));
+        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 3; }));
     }
     const std::vector<std::int16_t> out = device.Music();
     const std::size_t first = FirstSound(out);
@@ -778,7 +769,7 @@ TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
     EXPECT_EQ(reply, "playing");
     audio.ReleaseMusic();
     EXPECT_TRUE(audio.MusicStreamOpen());
-    ASSERT_TRUE(WaitUntil([&] { return FirstSound(device.Music()) < device.MusicFrames(); })) << "no music after the release";
+    ASSERT_TRUE(WaitFor([&] { return FirstSound(device.Music()) < device.MusicFrames(); })) << "no music after the release";
     // From its release on the device bounds it too: it ends no sooner than it can
     // have been played from there.
     now += 10000;

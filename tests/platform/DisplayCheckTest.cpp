@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/WaitFor.h"
 #include "platform/qt/DisplayCheck.h"
 
 extern char** environ;
@@ -100,12 +101,7 @@ private:
 
 // Polls until ready() or the server has died; a loaded machine may take seconds.
 bool WaitUntilReady(const Server& server, const std::function<bool()>& ready) {
-    const auto deadline = steady_clock::now() + std::chrono::seconds(30);
-    while (steady_clock::now() < deadline && server.Alive()) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return platform_test::WaitFor([&] { return !server.Alive() || ready(); }) && server.Alive();
 }
 
 bool XAnswers(const std::string& name) {

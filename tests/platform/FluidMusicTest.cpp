@@ -100,15 +100,11 @@ public:
     // The next `frames` stereo frames, each part taken once it has been written.
     Samples Take(std::size_t frames) {
         Samples out(frames * 2);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
         for (std::size_t done = 0; done < frames;) {
             const std::size_t part = std::min<std::size_t>(frames - done, 4096);
-            while (mixer_.Music().WritePosition() - mixer_.Music().ReadPosition() < part) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    ADD_FAILURE() << "the music stopped after " << done << " of " << frames << " frames";
-                    return out;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!WaitFor([&] { return mixer_.Music().WritePosition() - mixer_.Music().ReadPosition() >= part; })) {
+                ADD_FAILURE() << "the music stopped after " << done << " of " << frames << " frames";
+                return out;
             }
             mixer_.MixMusic(out.data() + done * 2, part);
             done += part;

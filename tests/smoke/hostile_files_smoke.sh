@@ -41,6 +41,19 @@ empty_wave() {
 # Peak resident memory of the game so far, in kB.
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status"; }
 
+# wait_settled: the game's peak memory has stood still for a second (20 s at most),
+# so that what it decodes for the screen it shows is counted.
+wait_settled() {
+  local last="" same=0
+  for _ in $(seq 200); do
+    local now; now="$(peak_kb)"
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; last="$now"; fi
+    [ "$same" -ge 10 ] && return 0
+    sleep 0.1
+  done
+  fail "the game's memory never settled (peak ${last} kB)"
+}
+
 # wait_for_line TEXT: the game says TEXT within 10 s.
 wait_for_line() {
   for _ in $(seq 100); do
@@ -65,7 +78,7 @@ start_x 130 139
 limit_kb=$((100 * 1024))
 if [ -n "$sanitized" ] && [[ "$case_name" != font-* ]]; then
   start_game
-  sleep 2
+  wait_settled
   limit_kb=$(($(peak_kb) + 50 * 1024))
   exit_by_close_box
 fi
@@ -115,10 +128,8 @@ for line in "${expected[@]}"; do wait_for_line "$line"; done
 if [[ "$case_name" = font-* ]]; then
   # Start (button 10) paints the mode select's texts at sizes the title did not use.
   click_button 10
-  sleep 1
-else
-  sleep 2
 fi
+wait_settled
 peak="$(peak_kb)"
 [ "$peak" -lt "$limit_kb" ] || fail "peak resident memory ${peak} kB, over ${limit_kb} kB"
 exit_by_close_box
