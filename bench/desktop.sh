@@ -18,6 +18,7 @@
 #            followed by paplay of one of the game's waves, recorded from the sink's
 #            monitor (bench/effect_onsets.py: click to onset above paplay's)
 # BENCH_KEEP=FOLDER keeps the recordings (raw 44.1 kHz stereo) for a listening check.
+# BENCH_PARTS="startup memory cpu loop latency" (the default: all) runs only those.
 # Usage: bench/desktop.sh [path/to/zentrova]   (the bench programs beside it)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -35,8 +36,11 @@ bench_start_x
 bench_env
 bench_start_pulse
 
-# ---- start-up and memory
+wanted() { [[ " ${BENCH_PARTS:-startup memory cpu loop latency} " == *" $1 "* ]]; }
 
+# ---- start-up
+
+if wanted startup; then
 echo "== start-up, $RUNS runs each, in turn"
 : >"$BENCH_TMP/game.ms"
 : >"$BENCH_TMP/floor.ms"
@@ -57,17 +61,26 @@ echo "exec to the minimal window on screen: median $floor_ms ms (runs: $(sort -g
 echo "RESULT startup_ms $game_ms"
 echo "RESULT floor_startup_ms $floor_ms"
 echo "RESULT startup_ratio $(awk -v g="$game_ms" -v f="$floor_ms" 'BEGIN { printf "%.2f", g / f }')"
+fi
+
+# ---- memory, then CPU and wake-ups in the same game
 
 kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 libraries() { awk '$6 ~ /\.so/ { print $6 }' "/proc/$1/maps" | sort -u | wc -l; }
 
-echo "== memory"
-ZENTROVA_BENCH_STAY=1 "$FLOOR" >/dev/null 2>&1 &
-floor_pid=$!
-bench_track "$floor_pid"
+if wanted memory || wanted cpu; then
+if wanted memory; then
+    ZENTROVA_BENCH_STAY=1 "$FLOOR" >/dev/null 2>&1 &
+    floor_pid=$!
+    bench_track "$floor_pid"
+fi
 bench_start_game
 bench_wait_window
 sleep "${BENCH_SETTLE:-5}"
+fi
+
+if wanted memory; then
+echo "== memory"
 floor_rss=$(kb "$floor_pid" VmRSS)
 rss=$(kb "$GAME_PID" VmRSS)
 hwm=$(kb "$GAME_PID" VmHWM)
@@ -78,8 +91,7 @@ echo "RESULT hwm_mb $(awk -v k="$hwm" 'BEGIN { printf "%.1f", k / 1024 }')"
 echo "RESULT floor_rss_mb $(awk -v k="$floor_rss" 'BEGIN { printf "%.1f", k / 1024 }')"
 echo "RESULT rss_ratio $(awk -v g="$rss" -v f="$floor_rss" 'BEGIN { printf "%.2f", g / f }')"
 bench_stop "$floor_pid"
-
-# ---- CPU and wake-ups
+fi
 
 # One line per live thread: "tid ns-on-cpu context-switches name".
 threads() {
@@ -111,6 +123,7 @@ measure_cpu() {
         }' <(echo "$before") <(echo "$after")
 }
 
+if wanted cpu; then
 measure_cpu title
 # Game 1 in practice mode, its 25 s left to run out: the result page, silent.
 bench_click 12; sleep 1   # title: スタート
@@ -121,9 +134,12 @@ sleep 33                  # the count-down and the whole time budget
 sleep 3                   # the result's sound, and the streams closing
 echo "sink inputs open on the result page: $(pactl list short sink-inputs | wc -l)"
 measure_cpu result
-bench_stop "$GAME_PID"
+fi
+if wanted memory || wanted cpu; then bench_stop "$GAME_PID"; fi
 
 # ---- the title music through the sink
+
+if wanted loop; then
 
 loop_s=$(python3 -c '
 import importlib.util, sys
@@ -142,9 +158,13 @@ sleep "$record_s"
 bench_stop "$seq_pid"
 bench_stop "$parec_pid"
 plays=$(awk '$1 == "SEQ" && $3 == "play" { printf "%s%.0f", n++ ? "," : "", $2 }' "$BENCH_TMP/seq.log")
+[[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$BENCH_TMP"/{title.raw,seq.log} "$BENCH_KEEP"/
 python3 "$BENCH_DIR/loop_gap.py" --plays "$plays" "$GAME_DIR/bgm/bgm2.mid" "$BENCH_TMP/title.raw" || true
+fi
 
 # ---- effect latency
+
+if wanted latency; then
 
 echo "== effect latency, ${BENCH_PRESSES:-80} clicks"
 EVENTS=$BENCH_TMP/events.txt
@@ -186,5 +206,6 @@ bench_stop "$GAME_PID"
 echo "stop $EPOCHREALTIME" >>"$EVENTS"
 bench_stop "$parec_pid"
 # BENCH_KEEP: a folder to keep the recordings and the events in, for listening.
-[[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$BENCH_TMP"/{title.raw,clicks.raw,events.txt,seq.log} "$BENCH_KEEP"/
+[[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$BENCH_TMP"/{clicks.raw,events.txt} "$BENCH_KEEP"/
 python3 "$BENCH_DIR/effect_onsets.py" "$BENCH_TMP/clicks.raw" "$EVENTS"
+fi

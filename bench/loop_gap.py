@@ -193,9 +193,14 @@ def main():
     left = samples[0::2]
     dropouts, dropped = 0, 0
     min_run = args.rate // 500
+    # The last play runs to the end of the recording, where the game is stopped: the
+    # silence after its last sample is the game ending, not a dropout.
+    heard_end = len(left)
+    while heard_end > 0 and left[heard_end - 1] == 0:
+        heard_end -= 1
     for k in range(len(starts)):
         i = int(starts[k] * args.rate / 1000)
-        end = int(ends[k] * args.rate / 1000) if k < len(ends) else len(left)
+        end = int(ends[k] * args.rate / 1000) if k < len(ends) else heard_end
         while i < end:
             if left[i] == 0:
                 j = i
@@ -204,6 +209,8 @@ def main():
                 if j - i >= min_run:
                     dropouts += 1
                     dropped += j - i
+                    print(f"   dropout: {1000 * (j - i) / args.rate:.0f} ms at {i / args.rate:.2f} s of the "
+                          f"recording, {(i / args.rate * 1000 - starts[k]) / 1000:.2f} s into play {k + 1}")
                 i = j
             else:
                 i += 1
