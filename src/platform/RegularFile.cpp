@@ -28,6 +28,22 @@ FileProblem Report(FileProblem found, FileProblem* problem) {
     return found;
 }
 
+// The open file and what fstat said of it, or -1 with the problem reported.
+int OpenChecked(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem, struct stat& info) {
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        Report(ProblemOf(errno), problem);
+        return -1;
+    }
+    if (Report(::fstat(fd, &info) != 0 ? FileProblem::Unreadable : Classify(info, maxBytes), problem) !=
+        FileProblem::None) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes) {
@@ -36,32 +52,31 @@ FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes) {
     return Classify(info, maxBytes);
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
-    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        Report(ProblemOf(errno), problem);
-        return std::nullopt;
-    }
+int OpenRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
     struct stat info {};
-    FileProblem found = ::fstat(fd, &info) != 0 ? FileProblem::Unreadable : Classify(info, maxBytes);
-    std::string bytes;
-    if (found == FileProblem::None) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        // The file may have changed size since fstat: read what is there, up to the cap.
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                found = FileProblem::Unreadable;
-                break;
-            }
-            if (got == 0) break;
-            done += static_cast<std::size_t>(got);
+    return OpenChecked(path, maxBytes, problem, info);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
+    struct stat info {};
+    const int fd = OpenChecked(path, maxBytes, problem, info);
+    if (fd < 0) return std::nullopt;
+    FileProblem found = FileProblem::None;
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    // The file may have changed size since it was opened: read what is there, up to
+    // the size seen then.
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            found = FileProblem::Unreadable;
+            break;
         }
-        bytes.resize(done);
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
     }
+    bytes.resize(done);
     ::close(fd);
     Report(found, problem);
     if (found != FileProblem::None) return std::nullopt;

@@ -19,5 +19,9 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax
 // Whether path is a regular file of at most maxBytes, for files that a library opens
 // by its path (the soundfont, the font).
 FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes);
+// The file opened for reading (a descriptor the caller closes) when it is a regular
+// file of at most maxBytes; else -1, with the reason in *problem. Never blocks on a
+// FIFO. What is later put at the path changes nothing read through the descriptor.
+int OpenRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem = nullptr);
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "platform/qt/GameFont.h"
 
-#include <QByteArray>
 #include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,16 +68,19 @@ QString FindGameFontFamily(const QStringList& installed, const std::string& font
     if (!listed && installed.contains(noto)) return noto;
     FileProblem problem = FileProblem::None;
     // Only a regular file of a sane size reaches Qt, which would block on a FIFO.
-    const auto bytes = ReadRegularFile(fontFile, kMaxFontFileBytes, &problem);
-    if (!bytes && problem == FileProblem::Missing && !listed) {
+    const int file = OpenRegularFile(fontFile, kMaxFontFileBytes, &problem);
+    if (file < 0 && problem == FileProblem::Missing && !listed) {
         std::fprintf(stderr,
                      "zentrova: the Japanese font IPAGothic is not installed (Debian package "
                      "fonts-ipafont-gothic); texts show as empty boxes\n");
         return fallback;
     }
+    // Qt is given the file through the descriptor opened here, which stays open for the
+    // game's life: every face Qt sets up reads that same file, whatever is put at its
+    // path later, and FreeType maps only the parts of it that are drawn.
     const int id =
-        bytes ? QFontDatabase::addApplicationFontFromData(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())))
-              : -1;
+        file < 0 ? -1 : QFontDatabase::addApplicationFont(QStringLiteral("/proc/self/fd/%1").arg(file));
+    if (id < 0 && file >= 0) ::close(file);
     const QStringList loaded = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (loaded.isEmpty()) {
         ReportMissingFileOnce("font", fontFile);

@@ -90,22 +90,16 @@ QtPlatform::QtPlatform()
     audio_->PreloadWaves(ProgramFolder() + "/wav");
     window_ = std::make_unique<GameWindow>(&surfaces_, ToQColor(layout::kBackground));
     // The title is on screen before the music starts: the soundfont is read and the
-    // device opened only once the window's first paint has gone out.
+    // device opened only once the window's first paint has gone out. The window's
+    // icon (six pictures to decode) follows too; the desktop takes it when it comes.
     audio_->HoldMusic();
     window_->firstPaintHandler = [this] {
-        QTimer::singleShot(0, window_.get(), [this] { audio_->ReleaseMusic(); });
+        QTimer::singleShot(0, window_.get(), [this] {
+            audio_->ReleaseMusic();
+            SetWindowIcon();
+        });
     };
     window_->setObjectName(QStringLiteral("FrmMain"));
-
-    QIcon icon;
-    for (int side : {16, 32, 48, 64, 128, 256}) {
-        const QImage image = ReadImageFile(folders_.IconFile(side), kMaxIconBytes);
-        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-    }
-    if (!icon.isNull()) {
-        window_->setWindowIcon(icon);
-        QGuiApplication::setWindowIcon(icon);
-    }
 
     const QFont labelFont = GameFont(layout::PointsToPixels(layout::kLabelPoints), true);
     const struct {
@@ -149,6 +143,18 @@ QtPlatform::QtPlatform()
     bgmTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&bgmTimer_, &QTimer::timeout, window_.get(),
                      [this] { CallSink([](EventSink& sink) { sink.OnBgmTimerTick(); }); });
+}
+
+void QtPlatform::SetWindowIcon() {
+    QIcon icon;
+    for (int side : {16, 32, 48, 64, 128, 256}) {
+        const QImage image = ReadImageFile(folders_.IconFile(side), kMaxIconBytes);
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    if (!icon.isNull()) {
+        window_->setWindowIcon(icon);
+        QGuiApplication::setWindowIcon(icon);
+    }
 }
 
 QtPlatform::~QtPlatform() {

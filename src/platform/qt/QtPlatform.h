@@ -74,6 +74,7 @@ public:
 
 private:
     bool HandleKey(QObject* watched, QEvent* event);
+    void SetWindowIcon();
     // Runs one handler of the sink. An exception is kept and thrown again from the
     // pump call that dispatched it, never through Qt's event code.
     template <typename Call>
