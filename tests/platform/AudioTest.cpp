@@ -644,30 +644,49 @@ TEST(DiskDeviceTest, EachStreamClosesOnceQuietAndOpensAgainForTheNextSound) {
     EXPECT_TRUE(audio.MusicStreamOpen());
 }
 
+// A piece of `quarters` quarter notes (500 ms each) in its own file, and the game's
+// audio on the disk device with a clock the test sets.
+class ClockedPiece {
+public:
+    ClockedPiece(DiskDevice& device, int quarters)
+        : piece_(device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(quarters))) {}
+
+    SdlAudio& Audio() { return audio_; }
+    // Opens the piece and plays it from its start.
+    void Play() {
+        ASSERT_EQ(audio_.SendSequencerCommand(SequencerCommand::Open(piece_, "midifile"), reply_, 0), 0u);
+        PlayAgain();
+    }
+    void PlayAgain() { ASSERT_EQ(audio_.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply_, 0), 0u); }
+    std::string Status() {
+        audio_.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply_, 16);
+        return reply_;
+    }
+
+    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
+
+private:
+    const std::string piece_;
+    std::string reply_;
+    SdlAudio audio_{[this] { return now.load(); }};
+};
+
 TEST(DiskDeviceTest, APieceEndsByTheFramesThatReachedTheDeviceNotByTheClock) {
     DiskDevice device;
     // The driver waits 200 ms for every 186 ms buffer: the device runs a little slow, as
     // a loaded machine's may.
     setenv("SDL_DISKAUDIODELAY", "200", 1);
-    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(2));  // 1000 ms
-    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
-    SdlAudio audio([&] { return now.load(); });
-    std::string reply;
-    auto status = [&] {
-        audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
-        return reply;
-    };
-    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
-    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    ClockedPiece piece(device, 2);  // 1000 ms
+    piece.Play();
     // Once the stream has started, ten seconds pass on the clock in one step, as over a
     // stopped process or a suspended machine, while the device has played less than
     // the piece.
     ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
-    now += 10000;
-    EXPECT_EQ(status(), "playing");
+    piece.now += 10000;
+    EXPECT_EQ(piece.Status(), "playing");
     EXPECT_LT(device.MusicFrames(), 44100u);
     // The piece ends once the device has played it, with the clock standing still.
-    EXPECT_TRUE(WaitFor([&] { return status() == "stopped"; }));
+    EXPECT_TRUE(WaitFor([&] { return piece.Status() == "stopped"; }));
     EXPECT_GE(device.MusicFrames(), 44100u / 2);
     unsetenv("SDL_DISKAUDIODELAY");
 }
@@ -676,20 +695,14 @@ TEST(DiskDeviceTest, APieceOnADeviceThatKeepsUpEndsOnTheClockToTheMillisecond) {
     // The game restarts the title music on its one-second tick: a piece judged a
     // buffer late would loop a second later than it is written.
     DiskDevice device;
-    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
-    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
-    SdlAudio audio([&] { return now.load(); });
-    std::string reply;
-    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
-    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    ClockedPiece piece(device, 4);  // 2000 ms
+    piece.Play();
     // The clock follows the device as a wall clock would, but for a buffer and a bit.
     ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 18 / 10; }));
-    now += 1999;
-    audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
-    EXPECT_EQ(reply, "playing");
-    now += 1;
-    audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
-    EXPECT_EQ(reply, "stopped");
+    piece.now += 1999;
+    EXPECT_EQ(piece.Status(), "playing");
+    piece.now += 1;
+    EXPECT_EQ(piece.Status(), "stopped");
 }
 
 TEST(DiskDeviceTest, AStreamThatStartsLateEndsItsFirstPieceOnTheClockAllTheSame) {
@@ -698,27 +711,19 @@ TEST(DiskDeviceTest, AStreamThatStartsLateEndsItsFirstPieceOnTheClockAllTheSame)
     // first loop over once its length has passed, as it does the later ones.
     DiskDevice device;
     setenv("SDL_DISKAUDIODELAY", "500", 1);  // time to let the start lag pass in between
-    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
-    std::atomic<std::uint64_t> now{1000};
-    SdlAudio audio([&] { return now.load(); });
-    std::string reply;
-    auto status = [&] {
-        audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
-        return reply;
-    };
-    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
-    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    ClockedPiece piece(device, 4);  // 2000 ms
+    piece.Play();
     // The first buffer is taken; 800 ms pass before the device asks for the next.
     ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames; }));
-    now += 800;
+    piece.now += 800;
     ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
     // The device has played 1200 ms of the piece since, and the wall clock says the
     // piece's 2000 ms have passed since the play.
     ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100u * 12 / 10; }));
-    now = 1000 + 1999;
-    EXPECT_EQ(status(), "playing");
-    now = 1000 + 2000;
-    EXPECT_EQ(status(), "stopped");
+    piece.now = 1000 + 1999;
+    EXPECT_EQ(piece.Status(), "playing");
+    piece.now = 1000 + 2000;
+    EXPECT_EQ(piece.Status(), "stopped");
     unsetenv("SDL_DISKAUDIODELAY");
 }
 
@@ -726,21 +731,13 @@ TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevi
     // The music stream holds 186 ms at a time: the restart must not wait behind what
     // the synthesiser rendered past the piece's end.
     DiskDevice device;
-    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
-    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
     {
-        SdlAudio audio([&] { return now.load(); });
-        std::string reply;
-        auto status = [&] {
-            audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
-            return reply;
-        };
-        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
-        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        ClockedPiece piece(device, 4);  // 2000 ms
+        piece.Play();
         ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
-        now += 100000;  // the device alone says when the piece has ended
-        ASSERT_TRUE(WaitFor([&] { return status() == "stopped"; }));
-        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        piece.now += 100000;  // the device alone says when the piece has ended
+        ASSERT_TRUE(WaitFor([&] { return piece.Status() == "stopped"; }));
+        piece.PlayAgain();
         ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 3; }));
     }
     const std::vector<std::int16_t> out = device.Music();
@@ -753,28 +750,23 @@ TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevi
 
 TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
     DiskDevice device;
-    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));
-    std::atomic<std::uint64_t> now{1000};  // read by the music callback too
-    SdlAudio audio([&] { return now.load(); });
-    std::string reply;
+    ClockedPiece piece(device, 4);
+    SdlAudio& audio = piece.Audio();
     audio.HoldMusic();
-    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
-    ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+    piece.Play();
     EXPECT_FALSE(audio.MusicStreamOpen());
     EXPECT_FALSE(audio.EffectsStreamOpen());
     EXPECT_EQ(device.MusicFrames() + device.EffectsFrames(), 0u);
     // Meanwhile it goes by the clock.
-    now += 500;
-    audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
-    EXPECT_EQ(reply, "playing");
+    piece.now += 500;
+    EXPECT_EQ(piece.Status(), "playing");
     audio.ReleaseMusic();
     EXPECT_TRUE(audio.MusicStreamOpen());
     ASSERT_TRUE(WaitFor([&] { return FirstSound(device.Music()) < device.MusicFrames(); })) << "no music after the release";
     // From its release on the device bounds it too: it ends no sooner than it can
     // have been played from there.
-    now += 10000;
-    audio.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply, 16);
-    EXPECT_EQ(reply, "playing");
+    piece.now += 10000;
+    EXPECT_EQ(piece.Status(), "playing");
 }
 
 TEST(PlatformSoundTest, WavesThatAreNoRegularFilesAreNamedOnceAndNeverRead) {
