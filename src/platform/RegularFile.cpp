@@ -28,22 +28,6 @@ FileProblem Report(FileProblem found, FileProblem* problem) {
     return found;
 }
 
-// The open file and what fstat said of it, or -1 with the problem reported.
-int OpenChecked(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem, struct stat& info) {
-    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        Report(ProblemOf(errno), problem);
-        return -1;
-    }
-    if (Report(::fstat(fd, &info) != 0 ? FileProblem::Unreadable : Classify(info, maxBytes), problem) !=
-        FileProblem::None) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
 FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes) {
@@ -52,34 +36,49 @@ FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes) {
     return Classify(info, maxBytes);
 }
 
-int OpenRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
+int OpenRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem, std::size_t* size) {
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        Report(ProblemOf(errno), problem);
+        return -1;
+    }
     struct stat info {};
-    return OpenChecked(path, maxBytes, problem, info);
+    if (Report(::fstat(fd, &info) != 0 ? FileProblem::Unreadable : Classify(info, maxBytes), problem) !=
+        FileProblem::None) {
+        ::close(fd);
+        return -1;
+    }
+    *size = static_cast<std::size_t>(info.st_size);
+    return fd;
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
-    struct stat info {};
-    const int fd = OpenChecked(path, maxBytes, problem, info);
-    if (fd < 0) return std::nullopt;
-    FileProblem found = FileProblem::None;
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+std::optional<std::size_t> ReadOpenFile(int fd, char* data, std::size_t size) {
     std::size_t done = 0;
-    // The file may have changed size since it was opened: read what is there, up to
-    // the size seen then.
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, size - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            found = FileProblem::Unreadable;
-            break;
-        }
+        if (got < 0) return std::nullopt;
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
     }
-    bytes.resize(done);
+    return done;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
+    std::size_t size = 0;
+    const int fd = OpenRegularFile(path, maxBytes, problem, &size);
+    if (fd < 0) return std::nullopt;
+    std::string bytes(size, '\0');
+    // The file may have changed size since it was opened: what is there is read, up to
+    // the size seen then.
+    const std::optional<std::size_t> got = ReadOpenFile(fd, bytes.data(), size);
     ::close(fd);
-    Report(found, problem);
-    if (found != FileProblem::None) return std::nullopt;
+    if (!got) {
+        Report(FileProblem::Unreadable, problem);
+        return std::nullopt;
+    }
+    bytes.resize(*got);
     return bytes;
 }
 

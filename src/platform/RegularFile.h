@@ -3,6 +3,7 @@
 // counts as unreadable, so nothing can hang the game or fill its memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +21,11 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax
 // by its path (the soundfont, the font).
 FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes);
 // The file opened for reading (a descriptor the caller closes) when it is a regular
-// file of at most maxBytes; else -1, with the reason in *problem. Never blocks on a
-// FIFO. What is later put at the path changes nothing read through the descriptor.
-int OpenRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem = nullptr);
+// file of at most maxBytes, and its size then; else -1, with the reason in *problem.
+// Never blocks on a FIFO.
+int OpenRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem, std::size_t* size);
+// Reads an open file into data, up to size bytes: the count read (less when the file
+// has shrunk meanwhile), or nothing when reading fails.
+std::optional<std::size_t> ReadOpenFile(int fd, char* data, std::size_t size);
 
 }  // namespace platform

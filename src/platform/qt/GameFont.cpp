@@ -1,5 +1,6 @@
 #include "platform/qt/GameFont.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
@@ -68,19 +69,23 @@ QString FindGameFontFamily(const QStringList& installed, const std::string& font
     if (!listed && installed.contains(noto)) return noto;
     FileProblem problem = FileProblem::None;
     // Only a regular file of a sane size reaches Qt, which would block on a FIFO.
-    const int file = OpenRegularFile(fontFile, kMaxFontFileBytes, &problem);
+    std::size_t size = 0;
+    const int file = OpenRegularFile(fontFile, kMaxFontFileBytes, &problem, &size);
     if (file < 0 && problem == FileProblem::Missing && !listed) {
         std::fprintf(stderr,
                      "zentrova: the Japanese font IPAGothic is not installed (Debian package "
                      "fonts-ipafont-gothic); texts show as empty boxes\n");
         return fallback;
     }
-    // Qt is given the file through the descriptor opened here, which stays open for the
-    // game's life: every face Qt sets up reads that same file, whatever is put at its
-    // path later, and FreeType maps only the parts of it that are drawn.
-    const int id =
-        file < 0 ? -1 : QFontDatabase::addApplicationFont(QStringLiteral("/proc/self/fd/%1").arg(file));
-    if (id < 0 && file >= 0) ::close(file);
+    // Read straight into the one buffer Qt keeps and draws from.
+    QByteArray bytes;
+    if (file >= 0) {
+        bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+        const std::optional<std::size_t> got = ReadOpenFile(file, bytes.data(), size);
+        ::close(file);
+        bytes.truncate(got ? static_cast<qsizetype>(*got) : 0);
+    }
+    const int id = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
     const QStringList loaded = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (loaded.isEmpty()) {
         ReportMissingFileOnce("font", fontFile);

@@ -17,11 +17,11 @@ inline constexpr char kIpaGothicFile[] = "/usr/share/fonts/opentype/ipafont-goth
 inline constexpr std::uintmax_t kMaxFontFileBytes = 16 * 1024 * 1024;
 
 // The family the game draws with, looked up once per run, before anything else asks
-// Qt for a font. IPAGothic comes from its file as checked and opened once by the
-// regular-file reader: Qt reads it through that open file, so no paint ever opens
-// what is at its path again, whatever is put there. When the file fontconfig lists
-// cannot be read (a FIFO, a vanished file), fontconfig is told to forget it first, so
-// that no paint waits on it either.
+// Qt for a font. IPAGothic comes from the bytes of its file, read once through the
+// regular-file reader: Qt then draws from memory and no paint ever opens the file
+// again, whatever is put in its place. When the file fontconfig lists cannot be read
+// (a FIFO, a vanished file), fontconfig is told to forget it first, so that no
+// paint waits on it either.
 QString GameFontFamily();
 
 // The lookup behind GameFontFamily, given the installed families, IPAGothic's file
