@@ -9,6 +9,7 @@
 
 #include "app/Program.h"
 #include "platform/qt/DisplayCheck.h"
+#include "platform/qt/GameFont.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     // The display that answered, so that Qt does not try a dead one first and warn.
     if (!display.plugin.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.plugin));
 
+    platform::PrepareGameFont();  // meanwhile Qt connects to the display
     int qtArgc = 1;  // Qt's own options are not the game's
     QApplication app(qtArgc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the game decides when it ends

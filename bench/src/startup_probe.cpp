@@ -21,6 +21,7 @@
 #include "app/Program.h"
 #include "base/Runtime.h"
 #include "platform/SequencerCommand.h"
+#include "platform/qt/GameFont.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
@@ -87,6 +88,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareGameFont();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     try {

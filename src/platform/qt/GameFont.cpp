@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
+#include <optional>
 
 #include "platform/MissingFile.h"
 #include "platform/RegularFile.h"
@@ -52,46 +54,84 @@ void ForgetFontFile(const std::string& file) {
     FcConfigDestroy(config);  // the current set-up keeps its own reference
 }
 
-}  // namespace
+// IPAGothic's file as the game will draw from it: the one fontconfig lists, or else
+// its own path, and its bytes when they could be read.
+struct FontFile {
+    std::string path;
+    bool listed = false;
+    QByteArray bytes;  // empty when unreadable
+    FileProblem problem = FileProblem::None;
+};
 
-QString GameFontFamily() {
-    static const QString family = [] {
-        const std::string listed = ListedFontFile("IPAGothic");
-        if (!listed.empty() && CheckRegularFile(listed, kMaxFontFileBytes) != FileProblem::None) ForgetFontFile(listed);
-        return FindGameFontFamily(QFontDatabase::families(), listed.empty() ? kIpaGothicFile : listed, !listed.empty());
-    }();
-    return family;
+// Reads the whole file straight into the one buffer Qt keeps and draws from. Only a
+// regular file of a sane size is read: Qt would block on a FIFO.
+void ReadFontFile(FontFile& file) {
+    std::size_t size = 0;
+    const int fd = OpenRegularFile(file.path, kMaxFontFileBytes, &file.problem, &size);
+    if (fd < 0) return;
+    file.bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+    const std::optional<std::size_t> got = ReadOpenFile(fd, file.bytes.data(), size);
+    ::close(fd);
+    if (!got) file.problem = FileProblem::Unreadable;
+    file.bytes.truncate(got ? static_cast<qsizetype>(*got) : 0);
 }
 
-QString FindGameFontFamily(const QStringList& installed, const std::string& fontFile, bool listed) {
+// fontconfig's part of the lookup and the file's bytes; it needs no Qt application,
+// so it can run while one starts.
+FontFile LookUpFontFile() {
+    FontFile file;
+    const std::string listed = ListedFontFile("IPAGothic");
+    if (!listed.empty() && CheckRegularFile(listed, kMaxFontFileBytes) != FileProblem::None) ForgetFontFile(listed);
+    file.listed = !listed.empty();
+    file.path = file.listed ? listed : kIpaGothicFile;
+    ReadFontFile(file);
+    return file;
+}
+
+std::future<FontFile>& PreparedFontFile() {
+    static std::future<FontFile> prepared;
+    return prepared;
+}
+
+constexpr char kNotoFamily[] = "Noto Sans Mono CJK JP";
+
+QString FamilyFromFile(const QStringList& installed, const FontFile& file) {
     const QString fallback = QStringLiteral("IPAGothic");
-    const QString noto = QStringLiteral("Noto Sans Mono CJK JP");
-    if (!listed && installed.contains(noto)) return noto;
-    FileProblem problem = FileProblem::None;
-    // Only a regular file of a sane size reaches Qt, which would block on a FIFO.
-    std::size_t size = 0;
-    const int file = OpenRegularFile(fontFile, kMaxFontFileBytes, &problem, &size);
-    if (file < 0 && problem == FileProblem::Missing && !listed) {
+    if (!file.listed && installed.contains(QLatin1String(kNotoFamily))) return QLatin1String(kNotoFamily);
+    if (file.bytes.isEmpty() && file.problem == FileProblem::Missing && !file.listed) {
         std::fprintf(stderr,
                      "zentrova: the Japanese font IPAGothic is not installed (Debian package "
                      "fonts-ipafont-gothic); texts show as empty boxes\n");
         return fallback;
     }
-    // Read straight into the one buffer Qt keeps and draws from.
-    QByteArray bytes;
-    if (file >= 0) {
-        bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
-        const std::optional<std::size_t> got = ReadOpenFile(file, bytes.data(), size);
-        ::close(file);
-        bytes.truncate(got ? static_cast<qsizetype>(*got) : 0);
-    }
-    const int id = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
+    const int id = file.bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(file.bytes);
     const QStringList loaded = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (loaded.isEmpty()) {
-        ReportMissingFileOnce("font", fontFile);
+        ReportMissingFileOnce("font", file.path);
         return fallback;
     }
     return loaded.front();
+}
+
+}  // namespace
+
+void PrepareGameFont() {
+    if (!PreparedFontFile().valid()) PreparedFontFile() = std::async(std::launch::async, LookUpFontFile);
+}
+
+QString GameFontFamily() {
+    static const QString family = [] {
+        const FontFile file = PreparedFontFile().valid() ? PreparedFontFile().get() : LookUpFontFile();
+        return FamilyFromFile(QFontDatabase::families(), file);
+    }();
+    return family;
+}
+
+QString FindGameFontFamily(const QStringList& installed, const std::string& fontFile, bool listed) {
+    FontFile file{fontFile, listed};
+    // An installed Noto face is taken without looking at the file.
+    if (listed || !installed.contains(QLatin1String(kNotoFamily))) ReadFontFile(file);
+    return FamilyFromFile(installed, file);
 }
 
 QFont GameFont(int pixelSize, bool bold, bool italic) {

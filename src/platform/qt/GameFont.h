@@ -23,6 +23,11 @@ inline constexpr std::uintmax_t kMaxFontFileBytes = 16 * 1024 * 1024;
 // (a FIFO, a vanished file), fontconfig is told to forget it first, so that no
 // paint waits on it either.
 QString GameFontFamily();
+// Starts the lookup's own work (fontconfig, reading the file) on a thread of its
+// own, before the Qt application exists, so that it overlaps the window system's
+// start-up; GameFontFamily() then takes its result. Without it, GameFontFamily()
+// does that work itself.
+void PrepareGameFont();
 
 // The lookup behind GameFontFamily, given the installed families, IPAGothic's file
 // and whether fontconfig lists that file. A listed file is IPAGothic; else "Noto Sans
