@@ -1,7 +1,6 @@
 // Zentrova: answers --help and --version, checks that a display answers, then builds
 // the real platform and runs the game on it.
 #include <QApplication>
-#include <QByteArray>
 
 #include <cstdio>
 #include <cstring>
@@ -39,14 +38,7 @@ int AnswerCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const int status = AnswerCommandLine(argc, argv); status >= 0) return status;
-    const platform::DisplayChoice display = platform::ChooseDisplay();
-    if (!display.problem.empty()) {
-        std::fprintf(stderr, "zentrova: %s\n", display.problem.c_str());
-        return 1;
-    }
-    // The display that answered, so that Qt does not try a dead one first and warn.
-    if (!display.plugin.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.plugin));
-
+    if (!platform::PointQtAtAnsweringDisplay("zentrova")) return 1;
     platform::PrepareGameFont();  // meanwhile Qt connects to the display
     int qtArgc = 1;  // Qt's own options are not the game's
     QApplication app(qtArgc, argv);

@@ -1,5 +1,6 @@
-// Start-up probe: the game itself (the same start-up as main.cpp and the same
-// ProgMain::RunProgram) on a platform that notes when the title screen is on screen.
+// Start-up probe: the game itself (the same start-up as main.cpp, display check
+// included, and the same ProgMain::RunProgram) on a platform that notes when the
+// title screen is on screen.
 // That is the window repaint that follows loading pic/title.gif, once the window is
 // exposed and the paint has been flushed to the window system. It then prints the
 // milliseconds since ZENTROVA_BENCH_T0 (wall-clock seconds, as bash's $EPOCHREALTIME
@@ -21,6 +22,7 @@
 #include "app/Program.h"
 #include "base/Runtime.h"
 #include "platform/SequencerCommand.h"
+#include "platform/qt/DisplayCheck.h"
 #include "platform/qt/GameFont.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -88,6 +90,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!platform::PointQtAtAnsweringDisplay("zentrova_bench_startup")) return 1;
     platform::PrepareGameFont();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

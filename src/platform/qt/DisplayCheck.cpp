@@ -1,5 +1,6 @@
 #include "platform/qt/DisplayCheck.h"
 
+#include <QByteArray>
 #include <QLibraryInfo>
 #include <QString>
 
@@ -7,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -136,6 +138,16 @@ DisplayChoice ChooseDisplay(const std::filesystem::path& platformPlugins) {
 
 DisplayChoice ChooseDisplay() {
     return ChooseDisplay(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms");
+}
+
+bool PointQtAtAnsweringDisplay(const char* program) {
+    const DisplayChoice display = ChooseDisplay();
+    if (!display.problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program, display.problem.c_str());
+        return false;
+    }
+    if (!display.plugin.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(display.plugin));
+    return true;
 }
 
 }  // namespace platform

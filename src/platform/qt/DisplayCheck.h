@@ -26,5 +26,8 @@ inline constexpr std::chrono::milliseconds kDisplayAnswerDeadline{3000};
 DisplayChoice ChooseDisplay();
 // The same with the folder where Qt's platform plugins are looked for.
 DisplayChoice ChooseDisplay(const std::filesystem::path& platformPlugins);
+// Chooses the display and points Qt at the one that answered (QT_QPA_PLATFORM); false,
+// after the one line "<program>: <problem>", when none does.
+bool PointQtAtAnsweringDisplay(const char* program);
 
 }  // namespace platform
