@@ -24,6 +24,7 @@
 #include "platform/audio/MidiFileInfo.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/HostileFileBytes.h"
 #include "platform/MidiBytes.h"
 #include "platform/WaitFor.h"
 
@@ -63,32 +64,12 @@ private:
 
 // A mono 16-bit WAV of the given samples.
 Bytes Wav(const std::vector<std::int16_t>& samples, std::uint32_t rate) {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    Bytes out;
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
-    };
-    auto le = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    tag("RIFF");
-    le(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    le(16, 4);
-    le(1, 2);          // PCM
-    le(1, 2);          // mono
-    le(rate, 4);
-    le(rate * 2, 4);   // bytes per second
-    le(2, 2);          // block align
-    le(16, 2);         // bits
-    tag("data");
-    le(dataBytes, 4);
-    for (std::int16_t sample : samples) le(static_cast<std::uint16_t>(sample), 2);
-    return out;
+    std::string data;
+    for (std::int16_t sample : samples) hostile::Little(data, static_cast<std::uint16_t>(sample), 2);
+    const std::string wave = hostile::Wave(data, {.rate = rate});
+    return Bytes(wave.begin(), wave.end());
 }
 
-// `ms` milliseconds of silence at 22050 Hz.
 Bytes Wav(int ms) { return Wav(std::vector<std::int16_t>(static_cast<std::size_t>(22050 * ms / 1000)), 22050); }
 
 // A sine of `hz` at `level`, starting at zero, `frames` long.
