@@ -41,26 +41,29 @@ empty_wave() {
 # Peak resident memory of the game so far, in kB.
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status"; }
 
-# wait_settled: the game's peak memory has stood still for a second (20 s at most),
-# so that what it decodes for the screen it shows is counted.
-wait_settled() {
-  local last="" same=0
-  for _ in $(seq 200); do
-    local now; now="$(peak_kb)"
-    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; last="$now"; fi
-    [ "$same" -ge 10 ] && return 0
-    sleep 0.1
-  done
-  fail "the game's memory never settled (peak ${last} kB)"
+# peak_still: the game's peak memory has not grown for a second of wall-clock time
+# (kept in last_peak and peak_since between calls).
+peak_still() {
+  local now; now="$(peak_kb)"
+  if [ "$now" != "${last_peak:-}" ]; then
+    last_peak=$now
+    peak_since=$EPOCHREALTIME
+    return 1
+  fi
+  awk -v since="$peak_since" -v now="$EPOCHREALTIME" 'BEGIN { exit !(now - since >= 1) }'
 }
 
-# wait_for_line TEXT: the game says TEXT within 10 s.
+# wait_settled: the game's peak memory has stood still for a second (60 s at most),
+# so that what it decodes for the screen it shows is counted.
+wait_settled() {
+  last_peak=""
+  wait_until 60 peak_still || fail "the game's memory never settled (peak ${last_peak} kB)"
+}
+
+# wait_for_line TEXT: the game says TEXT within 60 s.
 wait_for_line() {
-  for _ in $(seq 100); do
-    grep -aqF -- "$1" "$work/game.log" && return 0
-    sleep 0.1
-  done
-  fail "the game did not say '$1'; log: $(cat "$work/game.log")"
+  wait_until 60 grep -aqF -- "$1" "$work/game.log" ||
+    fail "the game did not say '$1'; log: $(cat "$work/game.log")"
 }
 
 # The close box asks the exit question at any scale (the buttons move with it); Yes.

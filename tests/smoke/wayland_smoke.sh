@@ -23,12 +23,11 @@ end_all() {
   x_session_end
 }
 trap end_all EXIT
-for _ in $(seq 100); do
-  [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+weston_up() {
   kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start: $(cat "$work/weston.log")"
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket: $(cat "$work/weston.log")"
+  [ -S "$XDG_RUNTIME_DIR/$socket" ]
+}
+wait_until 60 weston_up || fail "weston made no socket: $(cat "$work/weston.log")"
 mkdir "$work/shots"
 
 # wayland_game COMMAND...: the game with only the given display variables
@@ -38,28 +37,26 @@ wayland_game() {
   game_pid=$!
 }
 
-# expect_title_on_weston WHAT: within 20 s weston's screen shows the game's 480 x 405
-# client area on its pale green stage, with the title picture on the canvas.
-expect_title_on_weston() {
-  local shot geometry
-  for _ in $(seq 40); do
-    kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended: $(cat "$work/game.err")"
-    rm -f "$work/shots"/*.png
-    (cd "$work/shots" && WAYLAND_DISPLAY="$socket" weston-screenshooter >/dev/null 2>&1)
-    shot="$(ls "$work/shots"/*.png 2>/dev/null | head -n 1)"
-    if [ -n "$shot" ]; then
-      geometry="$(convert "$shot" -fill black +opaque '#C0FFC0' -fill white -opaque '#C0FFC0' -trim \
-        -format '%w %h %X %Y' info: 2>/dev/null | tr -d +)"
-      read -r w h x y <<<"$geometry"
-      if [ "${w:-0}" = 480 ] && [ "${h:-0}" = 405 ]; then
-        local title
-        title="$(convert "$shot" -crop "1x1+$((x + 240))+$((y + 165))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)"
-        [ "$title" != "#FFFFFF" ] && [ "$title" != "#C0FFC0" ] && return 0
-      fi
-    fi
-    sleep 0.5
-  done
-  fail "$1: no title screen on weston"
+# title_on_weston WHAT: weston's screen shows the game's 480 x 405 client area on its
+# pale green stage, with the title picture on the canvas; fails the test if the game
+# has ended.
+title_on_weston() {
+  local shot geometry w h x y title
+  kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended: $(cat "$work/game.err")"
+  rm -f "$work/shots"/*.png
+  (cd "$work/shots" && WAYLAND_DISPLAY="$socket" weston-screenshooter >/dev/null 2>&1)
+  shot="$(ls "$work/shots"/*.png 2>/dev/null | head -n 1)"
+  [ -n "$shot" ] || return 1
+  geometry="$(convert "$shot" -fill black +opaque '#C0FFC0' -fill white -opaque '#C0FFC0' -trim \
+    -format '%w %h %X %Y' info: 2>/dev/null | tr -d +)"
+  read -r w h x y <<<"$geometry"
+  [ "${w:-0}" = 480 ] && [ "${h:-0}" = 405 ] || return 1
+  title="$(convert "$shot" -crop "1x1+$((x + 240))+$((y + 165))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)"
+  [ "$title" != "#FFFFFF" ] && [ "$title" != "#C0FFC0" ]
+}
+
+expect_title_on_weston() {  # expect_title_on_weston WHAT: the title within 60 s
+  wait_until 60 title_on_weston "$1" || fail "$1: no title screen on weston"
 }
 
 expect_signal_end() {  # expect_signal_end WHAT: SIGTERM ends it with status 128 + 15
@@ -74,13 +71,15 @@ expect_clean_stderr() {  # expect_clean_stderr WHAT
   [ ! -s "$work/game.err" ] || fail "$1: stderr: $(cat "$work/game.err")"
 }
 
-# expect_one_line WHAT PATTERN VARIABLE=VALUE...: status 1 within 15 s, one line matching
+game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# expect_one_line WHAT PATTERN VARIABLE=VALUE...: status 1 within 60 s (the game's own
+# deadline for a display that does not answer is 3 s), one line matching
 expect_one_line() {
   local what=$1 pattern=$2 status
   shift 2
   wayland_game "$@"
-  for _ in $(seq 150); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "$what: still running after 15 s"
+  wait_until 60 game_ended || fail "$what: still running after 60 s"
   wait "$game_pid"
   status=$?
   game_pid=""
@@ -96,7 +95,7 @@ expect_signal_end "Wayland only"
 
 # The app id the compositor sees is the menu entry's name.
 wayland_game WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client
-for _ in $(seq 100); do grep -q 'set_app_id' "$work/game.err" && break; sleep 0.1; done
+wait_until 60 grep -q 'set_app_id' "$work/game.err"
 grep -q 'xdg_toplevel@[0-9]*\.set_app_id("invalid\.zentrova\.Zentrova")' "$work/game.err" ||
   fail "app id: $(grep -m 1 set_app_id "$work/game.err")"
 expect_signal_end "with WAYLAND_DEBUG"
@@ -114,13 +113,12 @@ expect_one_line "a dead Wayland socket" "cannot open the Wayland display nobody-
 
 # A dead Wayland socket beside an X display that answers: the game opens on X.
 wayland_game DISPLAY="$x_display" WAYLAND_DISPLAY="nobody-$$" XDG_SESSION_TYPE=wayland
-window=""
-for _ in $(seq 100); do
+window_on_x() {  # true once the game's window is on X, or once the game has ended
   window="$(DISPLAY="$x_display" xdotool search --onlyvisible --name '^Zentrova Ver' 2>/dev/null | head -n 1)"
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
+  [ -n "$window" ] || game_ended
+}
+window=""
+wait_until 60 window_on_x
 [ -n "$window" ] || fail "a dead Wayland socket beside X: no window on X; $(cat "$work/game.err")"
 expect_clean_stderr "a dead Wayland socket beside X"
 expect_signal_end "a dead Wayland socket beside X"

@@ -7,6 +7,18 @@
 work="${work:-$(mktemp -d)}"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds, false once SECONDS
+# of wall-clock time have passed without it. It looks again every tenth of a second,
+# so a loaded machine only makes the wait longer, never the check wrong.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
 x_session_end() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
