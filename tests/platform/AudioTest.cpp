@@ -729,6 +729,27 @@ TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevi
     EXPECT_EQ(Find(out, opening, first + 44100), first + 2 * 44100);
 }
 
+// Until the music thread has found no soundfont, a play counts as sounding and opens
+// the stream; once it has, the game's next plays of the looping piece are silent, and
+// the stream closes as in any silence.
+TEST(DiskDeviceTest, WithoutASoundFontTheMusicStreamClosesAsInSilence) {
+    DiskDevice device;
+    const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));
+    testing::internal::CaptureStderr();
+    {
+        SdlAudio audio([] { return std::uint64_t{0}; }, {device.TempFiles().Missing("none.sf2")});
+        std::string reply;
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
+        ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
+        EXPECT_TRUE(audio.MusicStreamOpen());
+        EXPECT_TRUE(WaitFor([&] {
+            audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0);
+            return !audio.MusicStreamOpen();
+        })) << "the music stream stayed open with nothing to play";
+    }
+    testing::internal::GetCapturedStderr();  // the soundfont is named, as tested elsewhere
+}
+
 TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
     DiskDevice device;
     ClockedPiece piece(device, 4);

@@ -275,7 +275,9 @@ void SdlAudio::PlayFile(const std::string& alias, OpenedFile& file, std::uint32_
 }
 
 void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool loops) {
+    // Nothing sounds until this piece does: a return on the way lets the stream close.
     sounding_.clear();
+    musicWanted_ = false;
     if (!EnsureOpen() || music_ == nullptr) return;
     // What the synthesiser rendered past the piece's length (its release tail, the
     // rest of its last block) gives way to the piece's new start, wherever the device
