@@ -9,8 +9,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <wayland-client.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -104,21 +102,6 @@ bool WaitUntilReady(const Server& server, const std::function<bool()>& ready) {
     return platform_test::WaitFor([&] { return !server.Alive() || ready(); }) && server.Alive();
 }
 
-bool XAnswers(const std::string& name) {
-    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
-
-bool WaylandAnswers(const std::string& path) {
-    wl_display* display = wl_display_connect(path.c_str());
-    if (display == nullptr) return false;
-    const bool answers = wl_display_roundtrip(display) >= 0;
-    wl_display_disconnect(display);
-    return answers;
-}
-
 // The process that holds X display n by its lock file, or 0.
 pid_t LockHolder(int n) {
     std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
@@ -155,7 +138,7 @@ protected:
                 std::vector<std::string>{});
             const Server& started = *server;
             if (WaitUntilReady(started, [n, &started] {
-                    return LockHolder(n) == started.Pid() && XAnswers(":" + std::to_string(n));
+                    return LockHolder(n) == started.Pid() && platform::XServerAnswers(":" + std::to_string(n));
                 })) {
                 x_ = std::move(server);
                 liveX_ = ":" + std::to_string(n);
@@ -170,7 +153,7 @@ protected:
             std::vector<std::string>{"weston", "--backend=headless-backend.so", "--socket=live", "--no-config",
                                      "--idle-time=0"},
             std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.string()});
-        if (WaitUntilReady(*compositor, [] { return WaylandAnswers(liveWayland_); })) wayland_ = std::move(compositor);
+        if (WaitUntilReady(*compositor, [] { return platform::WaylandAnswers(liveWayland_); })) wayland_ = std::move(compositor);
         deadX_ = ":" + std::to_string(DeadDisplayNumber());
     }
     static void TearDownTestSuite() {

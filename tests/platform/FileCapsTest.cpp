@@ -78,26 +78,26 @@ std::string Wave(std::uint32_t rate, int channels, int bits, std::size_t frames)
 
 constexpr std::size_t kWaveHeaderBytes = 44;
 
+// A picture file of exactly the cap, and one byte over it.
+struct PictureCapEdge {
+    const char* name;
+    std::uintmax_t size;
+    bool within;
+};
+constexpr PictureCapEdge kPictureCapEdges[] = {{"at", kMiB, true}, {"over", kMiB + 1, false}};
+
 TEST(FileCapsTest, APictureOfOneMebibyteIsReadAndOneByteMoreIsNot) {
     FileFixtures files;
     const QByteArray title = DataFile("pic/title.gif");
-    const struct {
-        const char* name;
-        std::uintmax_t size;
-        bool loads;
-    } cases[] = {
-        {"at.gif", kMiB, true},
-        {"over.gif", kMiB + 1, false},
-    };
-    for (const auto& c : cases) {
+    for (const PictureCapEdge& c : kPictureCapEdges) {
         SCOPED_TRACE(c.name);
-        const std::string path = PaddedCopy(files, c.name, title, c.size);
+        const std::string path = PaddedCopy(files, (std::string(c.name) + ".gif").c_str(), title, c.size);
         platform::ImageSurfaces surfaces;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(surfaces.LoadPicture(path), c.loads);
+        EXPECT_EQ(surfaces.LoadPicture(path), c.within);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  c.loads ? "" : "zentrova: cannot read picture file: " + path + "\n");
-        EXPECT_EQ(surfaces.LogicalSize(platform::Surface::PicBack), c.loads ? QSize(460, 250) : QSize(40, 30));
+                  c.within ? "" : "zentrova: cannot read picture file: " + path + "\n");
+        EXPECT_EQ(surfaces.LogicalSize(platform::Surface::PicBack), c.within ? QSize(460, 250) : QSize(40, 30));
     }
 }
 
@@ -109,15 +109,7 @@ TEST(FileCapsTest, ATwiceSizePictureOfOneMebibyteIsShownAndOneByteMoreIsNot) {
     const QByteArray twice = DataFile("pic/title@2x.gif");
     const QImage drawn = QImage::fromData(twice).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(drawn.size(), QSize(920, 500));
-    const struct {
-        const char* name;
-        std::uintmax_t size;
-        bool shown;
-    } cases[] = {
-        {"at", kMiB, true},
-        {"over", kMiB + 1, false},
-    };
-    for (const auto& c : cases) {
+    for (const PictureCapEdge& c : kPictureCapEdges) {
         SCOPED_TRACE(c.name);
         const std::string base = files.Path(c.name);
         files.Write((std::string(c.name) + ".gif").c_str(), single.constData(), single.size());
@@ -126,10 +118,10 @@ TEST(FileCapsTest, ATwiceSizePictureOfOneMebibyteIsShownAndOneByteMoreIsNot) {
         testing::internal::CaptureStderr();
         ASSERT_TRUE(surfaces.LoadPicture(base + ".gif"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  c.shown ? "" : "zentrova: cannot read picture file: " + doubled + "\n");
+                  c.within ? "" : "zentrova: cannot read picture file: " + doubled + "\n");
         const QImage shown = surfaces.Image(platform::Surface::PicBack).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), QSize(920, 500));
-        EXPECT_EQ(shown == drawn, c.shown);
+        EXPECT_EQ(shown == drawn, c.within);
     }
 }
 

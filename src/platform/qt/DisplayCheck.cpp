@@ -38,25 +38,6 @@ std::optional<bool> AnswerWithinDeadline(std::function<bool()> check) {
     return result.get();
 }
 
-// Connects and hangs up: on a local display this costs well under a millisecond. Asked
-// for the screen number, libxcb also refuses a screen the server lacks (":0.1").
-bool XServerAnswers(const std::string& display) {
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
-
-// Connects and waits for the compositor to answer one round trip.
-bool WaylandAnswers(const std::string& name) {
-    wl_display* display = wl_display_connect(name.c_str());
-    if (display == nullptr) return false;
-    const bool answers = wl_display_roundtrip(display) >= 0;
-    wl_display_disconnect(display);
-    return answers;
-}
-
 // One plugin Qt may try, with what it needs and how that answered.
 struct Candidate {
     std::string plugin;   // as QT_QPA_PLATFORM names it, arguments included
@@ -114,6 +95,24 @@ std::vector<std::string> PluginsInQtsOrder() {
 }
 
 }  // namespace
+
+// Connects and hangs up: on a local display this costs well under a millisecond. Asked
+// for the screen number, libxcb also refuses a screen the server lacks (":0.1").
+bool XServerAnswers(const std::string& display) {
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+bool WaylandAnswers(const std::string& name) {
+    wl_display* display = wl_display_connect(name.c_str());
+    if (display == nullptr) return false;
+    const bool answers = wl_display_roundtrip(display) >= 0;
+    wl_display_disconnect(display);
+    return answers;
+}
 
 DisplayChoice ChooseDisplay(const std::filesystem::path& platformPlugins) {
     std::optional<Candidate> first;  // the first that failed, preferring a display that was named

@@ -19,6 +19,13 @@ struct DisplayChoice {
 // How long a display server may take to answer the check before it counts as frozen.
 inline constexpr std::chrono::milliseconds kDisplayAnswerDeadline{3000};
 
+// Whether the X server of `display` takes a connection (and has the screen it names);
+// blocks for as long as a stopped server holds the connection.
+bool XServerAnswers(const std::string& display);
+// Whether the Wayland compositor `name` (a socket name or path) answers a round trip;
+// blocks for as long as a stopped one does not.
+bool WaylandAnswers(const std::string& name);
+
 // Reads QT_QPA_PLATFORM, WAYLAND_DISPLAY, XDG_SESSION_TYPE and DISPLAY and tries the
 // displays in Qt's order: Wayland first in a Wayland session (when Qt's Wayland
 // plugin is installed), then X11. Another plugin asked for by name (offscreen, vnc...)
