@@ -129,8 +129,8 @@ esac
 start_game
 for line in "${expected[@]}"; do wait_for_line "$line"; done
 if [[ "$case_name" = font-* ]]; then
-  # Start (button 10) paints the mode select's texts at sizes the title did not use.
-  click_button 10
+  # スタート (button 12) paints the mode select's texts at sizes the title did not use.
+  to_mode_select "font $case_name"
 fi
 wait_settled
 peak="$(peak_kb)"

@@ -39,13 +39,6 @@ change() {  # change HOW
   esac
 }
 
-mode_select_shown() { [ "$(shown_buttons)" = "4 5 14" ]; }
-
-to_mode_select() {  # to_mode_select WHAT: スタート, and the mode select is up within 30 s
-  click_button 12
-  wait_until 30 mode_select_shown || fail "$1: no mode select; log: $(cat "$work/game.log")"
-}
-
 # run_once MOMENT HOW: the change MOMENT seconds after the start, then the mode select
 # and Exit.
 run_once() {

@@ -105,6 +105,13 @@ click_button() {  # click_button INDEX
   xdotool mousemove "$((wx + bx))" "$((wy + by))" click 1
 }
 
+mode_select_shown() { [ "$(shown_buttons)" = "4 5 14" ]; }
+
+to_mode_select() {  # to_mode_select WHAT: スタート on the title, and the mode select is up within 30 s
+  click_button 12
+  wait_until 30 mode_select_shown || fail "$1: no mode select; log: $(cat "$work/game.log")"
+}
+
 expect_end_with_status_zero() {  # expect_end_with_status_zero WHAT
   for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the game"
