@@ -367,7 +367,19 @@ int LargestStep(const std::vector<std::int16_t>& samples, std::size_t from, std:
 
 constexpr std::size_t kMusicBufferFrames = static_cast<std::size_t>(platform::audio::kMusicBufferFrames);
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Waits until the effects stream has written a sound at or after frame `from` and then
+// 441 frames (10 ms) of silence; returns how much it had written by then.
+std::size_t WaitForSoundThenSilence(const DiskDevice& device, std::size_t from) {
+    constexpr std::size_t kSilence = 441;
+    std::size_t written = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<std::int16_t> out = device.Effects();
+        written = out.size();
+        return FirstSound(out, from) < out.size() && out.size() >= from + kSilence &&
+               std::all_of(out.end() - kSilence, out.end(), [](std::int16_t s) { return s == 0; });
+    })) << "no sound followed by silence after frame " << from;
+    return written;
+}
 
 TEST(DiskDeviceTest, AWaveReachesTheDeviceSampleForSampleAtItsOwnRate) {
     DiskDevice device;
@@ -377,9 +389,9 @@ TEST(DiskDeviceTest, AWaveReachesTheDeviceSampleForSampleAtItsOwnRate) {
     {
         SdlAudio audio;
         audio.PlayWave(atDeviceRate, -1);
-        Sleep(50);
+        const std::size_t afterFirst = WaitForSoundThenSilence(device, 0);
         audio.PlayWave(atHalfRate, -1);
-        Sleep(50);
+        WaitForSoundThenSilence(device, afterFirst);
     }
     const std::vector<std::int16_t> out = device.Effects();
     EXPECT_EQ(device.ChannelsDiffer(), 0u);
@@ -482,9 +494,9 @@ TEST(DiskDeviceTest, AWaveIsReadOnceAndKept) {
         SdlAudio audio;
         audio.PlayWave(path, -1);
         ASSERT_EQ(std::remove(path.c_str()), 0);  // gone from the disk, still in the game
-        Sleep(30);
+        const std::size_t afterFirst = WaitForSoundThenSilence(device, 0);
         audio.PlayWave(path, -1);
-        Sleep(30);
+        WaitForSoundThenSilence(device, afterFirst);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr().find(path), std::string::npos);
     const std::vector<std::int16_t> out = device.Effects();
