@@ -323,6 +323,8 @@ public:
     std::size_t ChannelsDiffer() const { return right_; }
     // Frames a stream has written so far.
     std::size_t MusicFrames() const { return Frames(".music"); }
+    // Whether a stream's device has ever been opened: the driver makes its file then.
+    bool Opened(const char* stream) const { return std::filesystem::exists(path_ + stream); }
     std::size_t EffectsFrames() const { return Frames(".effects"); }
     Files& TempFiles() { return files_; }
 
@@ -770,7 +772,7 @@ TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
     piece.Play();
     EXPECT_FALSE(audio.MusicStreamOpen());
     EXPECT_FALSE(audio.EffectsStreamOpen());
-    EXPECT_EQ(device.MusicFrames() + device.EffectsFrames(), 0u);
+    EXPECT_FALSE(device.Opened(".music") || device.Opened(".effects"));
     // Meanwhile it goes by the clock.
     piece.now += 500;
     EXPECT_EQ(piece.Status(), "playing");
