@@ -36,50 +36,42 @@ FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes) {
     return Classify(info, maxBytes);
 }
 
-int OpenRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem, std::size_t* size) {
+namespace detail {
+
+std::optional<std::size_t> ReadRegularFileTo(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem,
+                                             const std::function<char*(std::size_t)>& room) {
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         Report(ProblemOf(errno), problem);
-        return -1;
+        return std::nullopt;
     }
     struct stat info {};
     if (Report(::fstat(fd, &info) != 0 ? FileProblem::Unreadable : Classify(info, maxBytes), problem) !=
         FileProblem::None) {
         ::close(fd);
-        return -1;
+        return std::nullopt;
     }
-    *size = static_cast<std::size_t>(info.st_size);
-    return fd;
-}
-
-std::optional<std::size_t> ReadOpenFile(int fd, char* data, std::size_t size) {
+    const auto size = static_cast<std::size_t>(info.st_size);
+    char* const data = room(size);
+    // The file may change size while it is read: what is there is read, up to the
+    // size seen when it was opened.
     std::size_t done = 0;
     while (done < size) {
         const ssize_t got = ::read(fd, data + done, size - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
+        if (got < 0) {
+            ::close(fd);
+            Report(FileProblem::Unreadable, problem);
+            return std::nullopt;
+        }
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
     }
+    ::close(fd);
     return done;
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
-    std::size_t size = 0;
-    const int fd = OpenRegularFile(path, maxBytes, problem, &size);
-    if (fd < 0) return std::nullopt;
-    std::string bytes(size, '\0');
-    // The file may have changed size since it was opened: what is there is read, up to
-    // the size seen then.
-    const std::optional<std::size_t> got = ReadOpenFile(fd, bytes.data(), size);
-    ::close(fd);
-    if (!got) {
-        Report(FileProblem::Unreadable, problem);
-        return std::nullopt;
-    }
-    bytes.resize(*got);
-    return bytes;
-}
+}  // namespace detail
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,18 +15,37 @@ namespace platform {
 // nothing at that path, a dangling link or a path through a file included.
 enum class FileProblem { None, Missing, NotRegular, TooLarge, Unreadable };
 
-// The whole file, or nothing with the reason in *problem. Never blocks on a FIFO.
-std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes,
-                                           FileProblem* problem = nullptr);
+namespace detail {
+// Opens and checks the file, asks room(size) for where to put its bytes, reads them
+// there: the count read (less when the file has shrunk since it was opened), or
+// nothing with the reason in *problem.
+std::optional<std::size_t> ReadRegularFileTo(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem,
+                                             const std::function<char*(std::size_t)>& room);
+}  // namespace detail
+
+// The whole file, in a buffer of the caller's kind with resize() and data() (a
+// QByteArray, say, to read straight into the bytes Qt keeps), or nothing with the
+// reason in *problem. Never blocks on a FIFO.
+template <typename Buffer>
+std::optional<Buffer> ReadRegularFileAs(const std::string& path, std::uintmax_t maxBytes,
+                                        FileProblem* problem = nullptr) {
+    Buffer bytes;
+    const std::optional<std::size_t> got = detail::ReadRegularFileTo(path, maxBytes, problem, [&](std::size_t size) {
+        bytes.resize(static_cast<decltype(bytes.size())>(size));
+        return bytes.data();
+    });
+    if (!got) return std::nullopt;
+    bytes.resize(static_cast<decltype(bytes.size())>(*got));
+    return bytes;
+}
+
+inline std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax_t maxBytes,
+                                                  FileProblem* problem = nullptr) {
+    return ReadRegularFileAs<std::string>(path, maxBytes, problem);
+}
+
 // Whether path is a regular file of at most maxBytes, for files that a library opens
 // by its path (the soundfont, the font).
 FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes);
-// The file opened for reading (a descriptor the caller closes) when it is a regular
-// file of at most maxBytes, and its size then; else -1, with the reason in *problem.
-// Never blocks on a FIFO.
-int OpenRegularFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem, std::size_t* size);
-// Reads an open file into data, up to size bytes: the count read (less when the file
-// has shrunk meanwhile), or nothing when reading fails.
-std::optional<std::size_t> ReadOpenFile(int fd, char* data, std::size_t size);
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,14 +65,7 @@ struct FontFile {
 // Reads the whole file straight into the one buffer Qt keeps and draws from. Only a
 // regular file of a sane size is read: Qt would block on a FIFO.
 void ReadFontFile(FontFile& file) {
-    std::size_t size = 0;
-    const int fd = OpenRegularFile(file.path, kMaxFontFileBytes, &file.problem, &size);
-    if (fd < 0) return;
-    file.bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
-    const std::optional<std::size_t> got = ReadOpenFile(fd, file.bytes.data(), size);
-    ::close(fd);
-    if (!got) file.problem = FileProblem::Unreadable;
-    file.bytes.truncate(got ? static_cast<qsizetype>(*got) : 0);
+    file.bytes = ReadRegularFileAs<QByteArray>(file.path, kMaxFontFileBytes, &file.problem).value_or(QByteArray());
 }
 
 // fontconfig's part of the lookup and the file's bytes; it needs no Qt application,
