@@ -38,39 +38,38 @@ std::optional<bool> AnswerWithinDeadline(std::function<bool()> check) {
     return result.get();
 }
 
-// One plugin Qt may try, with what it needs and how that answered.
+// How one plugin Qt may try answered.
 struct Candidate {
-    std::string plugin;   // as QT_QPA_PLATFORM names it, arguments included
     std::string problem;  // empty when it answers
     bool unset = false;   // the variable naming its display is unset
 };
 
 std::string PluginName(const std::string& entry) { return entry.substr(0, entry.find(':')); }
 
-Candidate TryX(const std::string& plugin) {
+Candidate TryX() {
     const char* display = Variable("DISPLAY");
-    if (display == nullptr) return {plugin, "no display found (DISPLAY is unset)", true};
+    if (display == nullptr) return {"no display found (DISPLAY is unset)", true};
     const std::optional<bool> answer = AnswerWithinDeadline([name = std::string(display)] { return XServerAnswers(name); });
-    if (!answer) return {plugin, std::string("the X display ") + display + " does not answer"};
-    if (!*answer) return {plugin, std::string("cannot open the X display ") + display};
-    return {plugin, {}};
+    if (!answer) return {std::string("the X display ") + display + " does not answer"};
+    if (!*answer) return {std::string("cannot open the X display ") + display};
+    return {};
 }
 
 Candidate TryWayland(const std::string& plugin, const std::filesystem::path& platformPlugins) {
     const char* name = Variable("WAYLAND_DISPLAY");
-    if (name == nullptr) return {plugin, "no display found (WAYLAND_DISPLAY is unset)", true};
+    if (name == nullptr) return {"no display found (WAYLAND_DISPLAY is unset)", true};
     const std::string base = PluginName(plugin);
     const std::string library = base == "wayland" ? "libqwayland-generic.so" : "libq" + base + ".so";
     if (!std::filesystem::exists(platformPlugins / library)) {
-        return {plugin, std::string("cannot use the Wayland display ") + name +
-                            " without Qt's Wayland plugin (Debian package qt6-wayland)"};
+        return {std::string("cannot use the Wayland display ") + name +
+                " without Qt's Wayland plugin (Debian package qt6-wayland)"};
     }
     // A socket handed down by the compositor is Qt's to take; checking would use it up.
-    if (Variable("WAYLAND_SOCKET") != nullptr) return {plugin, {}};
+    if (Variable("WAYLAND_SOCKET") != nullptr) return {};
     const std::optional<bool> answer = AnswerWithinDeadline([display = std::string(name)] { return WaylandAnswers(display); });
-    if (!answer) return {plugin, std::string("the Wayland display ") + name + " does not answer"};
-    if (!*answer) return {plugin, std::string("cannot open the Wayland display ") + name};
-    return {plugin, {}};
+    if (!answer) return {std::string("the Wayland display ") + name + " does not answer"};
+    if (!*answer) return {std::string("cannot open the Wayland display ") + name};
+    return {};
 }
 
 // The plugins Qt would try, in its order: those QT_QPA_PLATFORM lists, else Wayland in a
@@ -120,7 +119,7 @@ DisplayChoice ChooseDisplay(const std::filesystem::path& platformPlugins) {
         const std::string base = PluginName(plugin);
         Candidate tried;
         if (base == "xcb") {
-            tried = TryX(plugin);
+            tried = TryX();
         } else if (base.rfind("wayland", 0) == 0) {
             tried = TryWayland(plugin, platformPlugins);
         } else {

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 #include "platform/WindowLayout.h"
 #include "platform/qt/ImageSurfaces.h"
 
@@ -51,10 +53,7 @@ void GameWindow::paintEvent(QPaintEvent* event) {
     // The back buffer is already in device pixels: draw it one to one.
     painter.scale(1 / ratio, 1 / ratio);
     if (!covered.isEmpty()) painter.drawImage(QRectF(covered), back, QRectF(covered));
-    if (!painted_ && firstPaintHandler) {
-        painted_ = true;
-        firstPaintHandler();
-    }
+    if (firstPaintHandler) std::exchange(firstPaintHandler, nullptr)();
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {

@@ -23,7 +23,7 @@ public:
     std::function<void()> closeHandler;
     // Sees every key event of the window and its buttons first; true swallows it.
     std::function<bool(QObject*, QEvent*)> keyHandler;
-    // Called once, when the window has painted for the first time.
+    // Called at the window's first paint, and then let go.
     std::function<void()> firstPaintHandler;
 
 protected:
@@ -37,7 +37,6 @@ private:
 
     ImageSurfaces* surfaces_;
     QColor background_;
-    bool painted_ = false;
 };
 
 }  // namespace platform
