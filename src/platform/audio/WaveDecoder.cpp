@@ -94,7 +94,6 @@ std::optional<Sound> DecodeWave(const std::string& bytes) {
         sound = AsItIs(wave, data, length);
         if (!sound) sound = Converted(*sdl, wave, data, length);
     }
-    if (sound && sound->samples.empty()) sound.reset();
     sdl->FreeWAV(data);
     return sound;
 }
