@@ -93,22 +93,12 @@ echo "RESULT rss_ratio $(awk -v g="$rss" -v f="$floor_rss" 'BEGIN { printf "%.2f
 bench_stop "$floor_pid"
 fi
 
-# One line per live thread: "tid ns-on-cpu context-switches name".
-threads() {
-    local t ns ctx
-    for t in /proc/"$1"/task/*; do
-        read -r ns _ <"$t/schedstat" 2>/dev/null || continue
-        ctx=$(awk '/ctxt_switches/ { s += $2 } END { print s }' "$t/status" 2>/dev/null) || continue
-        echo "${t##*/} $ns $ctx $(tr ' ' '_' <"$t/comm")"
-    done
-}
-
 measure_cpu() {
     local name=$1 before after t0 t1
-    before=$(threads "$GAME_PID")
+    before=$(bench_threads "$GAME_PID")
     t0=$(date +%s%N)
     sleep "$WINDOW_S"
-    after=$(threads "$GAME_PID")
+    after=$(bench_threads "$GAME_PID")
     t1=$(date +%s%N)
     echo "== $name: $(( (t1 - t0) / 1000000 )) ms"
     awk -v wall=$((t1 - t0)) -v name="$name" '

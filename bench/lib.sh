@@ -99,11 +99,9 @@ bench_env() {
     unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 }
 
-# Starts the game (extra env as NAME=VALUE words before --); sets GAME_PID.
+# Starts the game; sets GAME_PID.
 bench_start_game() {
-    local envs=()
-    while [[ $# -gt 0 && $1 != -- ]]; do envs+=("$1"); shift; done
-    env "${envs[@]}" "$GAME" >"$BENCH_TMP/game.log" 2>&1 &
+    "$GAME" >"$BENCH_TMP/game.log" 2>&1 &
     GAME_PID=$!
     bench_track "$GAME_PID"
 }
@@ -133,25 +131,14 @@ bench_click() {
     xdotool mousemove --window "$GAME_WIN" "$x" "$y" click 1
 }
 
-# CPU time of all live threads of a process, in nanoseconds, from schedstat; one
-# line per thread: "tid name ns slices".
+# One line per live thread of a process: "tid ns-on-cpu context-switches name".
 bench_threads() {
-    local pid=$1 t
-    for t in /proc/"$pid"/task/*; do
-        [[ -r $t/schedstat ]] || continue
-        read -r ns _ slices <"$t/schedstat" 2>/dev/null || continue
-        printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm" 2>/dev/null)" "$ns" "$slices"
+    local t ns ctx
+    for t in /proc/"$1"/task/*; do
+        read -r ns _ <"$t/schedstat" 2>/dev/null || continue
+        ctx=$(awk '/ctxt_switches/ { s += $2 } END { print s }' "$t/status" 2>/dev/null) || continue
+        echo "${t##*/} $ns $ctx $(tr ' ' '_' <"$t/comm")"
     done
-}
-
-# utime+stime of the whole process (dead threads included), in clock ticks.
-bench_ticks() {
-    local stat
-    stat=$(<"/proc/$1/stat")
-    stat=${stat##*) }
-    # Fields after the command: state is 3rd overall, utime 14th, stime 15th.
-    set -- $stat
-    echo $(( ${12} + ${13} ))
 }
 
 # Starts a PulseAudio server of our own with one null sink ("bench", 44.1 kHz) on a
