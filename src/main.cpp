@@ -1,14 +1,12 @@
 // Zentrova: answers --help and --version, checks that a display answers, then builds
 // the real platform and runs the game on it.
-#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
 #include "app/Program.h"
-#include "platform/qt/DisplayCheck.h"
-#include "platform/qt/GameFont.h"
+#include "platform/qt/GameApplication.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
@@ -38,15 +36,8 @@ int AnswerCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const int status = AnswerCommandLine(argc, argv); status >= 0) return status;
-    if (!platform::PointQtAtAnsweringDisplay("zentrova")) return 1;
-    platform::PrepareGameFont();  // meanwhile Qt connects to the display
-    int qtArgc = 1;  // Qt's own options are not the game's
-    QApplication app(qtArgc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);  // the game decides when it ends
-    // The window's class (X11) and app id (Wayland) tie it to its menu entry
-    // (desktop/invalid.zentrova.Zentrova.desktop), whose icon the desktop then shows.
-    QApplication::setApplicationName(QStringLiteral("Zentrova"));
-    QApplication::setDesktopFileName(QStringLiteral("invalid.zentrova.Zentrova"));
+    const auto app = platform::StartGameApplication("zentrova", argv[0]);
+    if (app == nullptr) return 1;
 
     try {
         platform::QtPlatform os;

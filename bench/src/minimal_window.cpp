@@ -4,9 +4,9 @@
 // ZENTROVA_BENCH_T0 (wall-clock seconds, bash's $EPOCHREALTIME just before exec), and
 // ends; with ZENTROVA_BENCH_STAY=1 it stays open, for its memory to be read.
 #include <QApplication>
+#include <QEventLoop>
 #include <QFont>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -39,19 +39,17 @@ int main(int argc, char** argv) {
     label.setGeometry(8, 40, 460, 40);
     window.show();
 
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        const QWindow* native = window.windowHandle();
-        if (native == nullptr || !native->isExposed()) return;
-        poll.stop();
-        window.repaint();
-        QCoreApplication::processEvents();
-        std::printf("TITLE_MS %.2f\n", (WallSeconds() - start) * 1000.0);
-        std::fflush(stdout);
-        const char* stay = std::getenv("ZENTROVA_BENCH_STAY");
-        if (stay == nullptr || std::string(stay) != "1") QCoreApplication::quit();
-    });
-    poll.start();
+    // Blocks in the event loop until the window is exposed, as the start-up probe does.
+    const QWindow* native = window.windowHandle();
+    while (native == nullptr || !native->isExposed()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        native = window.windowHandle();
+    }
+    window.repaint();
+    QCoreApplication::processEvents();
+    std::printf("TITLE_MS %.2f\n", (WallSeconds() - start) * 1000.0);
+    std::fflush(stdout);
+    const char* stay = std::getenv("ZENTROVA_BENCH_STAY");
+    if (stay == nullptr || std::string(stay) != "1") return 0;
     return QApplication::exec();
 }

@@ -22,8 +22,7 @@
 #include "app/Program.h"
 #include "base/Runtime.h"
 #include "platform/SequencerCommand.h"
-#include "platform/qt/DisplayCheck.h"
-#include "platform/qt/GameFont.h"
+#include "platform/qt/GameApplication.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
@@ -89,11 +88,9 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!platform::PointQtAtAnsweringDisplay("zentrova_bench_startup")) return 1;
-    platform::PrepareGameFont();
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+int main(int /*argc*/, char** argv) {
+    const auto app = platform::StartGameApplication("zentrova_bench_startup", argv[0]);
+    if (app == nullptr) return 1;
     try {
         ProbePlatform os;
         return ProgMain::RunProgram(os);
