@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -32,13 +31,6 @@ const std::string kRecorded = ZENTROVA_TEST_DIR "/reference/timeline";
 const QRgb kMarked = qRgb(255, 0, 255);
 // How far around a pixel the recorded screen must be one colour for it to count as plain.
 constexpr int kReach = 2;
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // A timeline as its entries with the screens' file names left out, and the screen of
 // each screen entry in order with the time it was shown.
@@ -188,7 +180,7 @@ TEST_P(InkAtRatioTest, NoScreenHasInkWhereTheRecordedOneIsPlain) {
     fake::ScriptedRun run;
     ASSERT_EQ(run.Play(os), 0);
 
-    const Moments recorded = Split(ReadLines(kRecorded + "/timeline.txt"));
+    const Moments recorded = Split(fake::timeline_format::ReadLines(kRecorded + "/timeline.txt"));
     const Moments played = Split(timeline.Lines());
     ASSERT_FALSE(recorded.screens.empty()) << "no recorded timeline in " << kRecorded;
     // Screens are paired by moment, so the run must go as recorded.

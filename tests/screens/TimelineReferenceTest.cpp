@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "support/Timeline.h"
+#include "support/TimelineFormat.h"
 #include "support/TimelineReference.h"
 
 namespace {
 
 using fake::Timeline;
+using fake::timeline_format::ReadLines;
 
 // 4 x 3 of one colour, with a white mark so that no picture is flat.
 QImage Picture(QRgb colour) {
@@ -43,14 +45,6 @@ QByteArray Png(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-std::vector<std::string> ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    std::vector<std::string> lines;
-    while (!file.atEnd()) lines.push_back(file.readLine().chopped(1).toStdString());
-    return lines;
 }
 
 // A kept reference before it is written: the timeline's lines (none: no timeline
@@ -210,7 +204,7 @@ TEST_F(TimelineReferenceTest, AFailureLeavesTheRunsFilesAndADiffOfADifferingPict
     ASSERT_TRUE(differing);
     EXPECT_EQ(differing->substr(differing->find('\n') + 1),
               "this run's timeline and screens are in " + failed + " (the differing pixels in diff-screen-001.png)");
-    EXPECT_EQ(ReadLines(FailedFolder() + "/timeline.txt"), run.Lines());
+    EXPECT_EQ(ReadLines((FailedFolder() + "/timeline.txt").toStdString()), run.Lines());
     EXPECT_EQ(QImage(FailedFolder() + "/screen-000.png").convertToFormat(QImage::Format_RGB32), Red());
     EXPECT_EQ(QImage(FailedFolder() + "/screen-001.png").convertToFormat(QImage::Format_RGB32), Green());
     const QImage diff(FailedFolder() + "/diff-screen-001.png");
@@ -247,7 +241,7 @@ TEST_F(TimelineReferenceTest, RenewingWritesWhatTheRunThenMatches) {
 
     fake::RenewReference(run, Folders());
 
-    EXPECT_EQ(ReadLines(ReferenceFolder() + "/timeline.txt"), lines);
+    EXPECT_EQ(ReadLines((ReferenceFolder() + "/timeline.txt").toStdString()), lines);
     QFile screen0(ReferenceFolder() + "/screen-000.png");
     ASSERT_TRUE(screen0.open(QIODevice::ReadOnly));
     EXPECT_EQ(screen0.readAll(), unchanged);
@@ -256,7 +250,7 @@ TEST_F(TimelineReferenceTest, RenewingWritesWhatTheRunThenMatches) {
     EXPECT_EQ(fake::CompareWithReference(run, Folders()), std::nullopt);
 
     // The gallery shows each screen once, at the time it was first shown.
-    const std::vector<std::string> page = ReadLines(folder.filePath(QStringLiteral("screens.md")));
+    const std::vector<std::string> page = ReadLines(folder.filePath(QStringLiteral("screens.md")).toStdString());
     const std::vector<std::string> screens = {
         "`screen-000.png` at 0.000 s  ", "![screen-000.png](reference/screen-000.png)", "",
         "`screen-001.png` at 0.500 s  ", "![screen-001.png](reference/screen-001.png)", "",

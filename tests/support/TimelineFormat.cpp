@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 
 namespace fake::timeline_format {
 namespace {
@@ -67,6 +68,13 @@ std::optional<std::string> ScreenFileOf(std::string_view line) {
     const std::string_view entry = line.substr(parsed->entryAt);
     if (!entry.starts_with(kScreen)) return std::nullopt;
     return std::string(entry.substr(kScreen.size()));
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace fake::timeline_format

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fake::timeline_format {
 
@@ -24,5 +25,8 @@ std::optional<std::size_t> ScreenNumber(std::string_view file);
 // The file a line names when its entry is a screen, whether or not the name is one
 // that ScreenFile gives.
 std::optional<std::string> ScreenFileOf(std::string_view line);
+
+// The lines of a timeline file, without their line ends; none when it cannot be read.
+std::vector<std::string> ReadLines(const std::string& path);
 
 }  // namespace fake::timeline_format

@@ -22,13 +22,6 @@ QString Path(const std::string& folder, const std::string& name) {
     return QString::fromStdString(folder + "/" + name);
 }
 
-std::vector<std::string> ReadLines(const QString& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path.toStdString());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 void WriteLines(const QString& path, const std::vector<std::string>& lines) {
     std::ofstream out(path.toStdString(), std::ios::trunc);
     for (const std::string& line : lines) out << line << '\n';
@@ -172,7 +165,7 @@ std::optional<Difference> ScreenDifference(const std::string& line, const Timeli
 std::optional<Difference> FirstDifference(const Timeline& timeline, const std::string& reference) {
     const QString path = Path(reference, kTimelineFile);
     if (!QFileInfo::exists(path)) return Difference{"reference file missing: " + path.toStdString(), {}, {}};
-    const std::vector<std::string> expected = ReadLines(path);
+    const std::vector<std::string> expected = format::ReadLines(path.toStdString());
     const std::vector<std::string>& actual = timeline.Lines();
     for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
         const std::string want = i < expected.size() ? expected[i] : "(end of the reference)";
