@@ -111,13 +111,13 @@ TEST(OutputMixerTest, MusicUnderrunGivesSilenceNeverOldSamples) {
     Samples out = MixMusic(mixer, 441);
     EXPECT_EQ(out[0], 100);
     EXPECT_EQ(out[2 * 299], 399);
-    EXPECT_TRUE(std::all_of(out.begin() + 2 * 300, out.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_TRUE(Silent(out.begin() + 2 * 300, out.end()));
 
     // The ring still holds the old samples in its memory; none of them come back,
     // however long the music thread is late.
     for (int period = 0; period < 5; ++period) {
         out = MixMusic(mixer, 441);
-        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; })) << period;
+        EXPECT_TRUE(Silent(out.begin(), out.end())) << period;
     }
     // Once music arrives again, it plays from the new frames.
     WriteMusic(mixer, Level(441, -500));
@@ -151,7 +151,7 @@ TEST(OutputMixerTest, StoppingASoundFadesItOut) {
     Samples out = MixEffects(mixer, 441);
     EXPECT_LT(out[0], 0);
     EXPECT_LE(LargestStep(out), kClickStep);
-    EXPECT_TRUE(std::all_of(out.begin() + 2 * kFadeFrames, out.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_TRUE(Silent(out.begin() + 2 * kFadeFrames, out.end()));
 }
 
 TEST(OutputMixerTest, StoppedMusicFadesOutAndWhatWasRenderedAheadIsDropped) {
@@ -165,7 +165,7 @@ TEST(OutputMixerTest, StoppedMusicFadesOutAndWhatWasRenderedAheadIsDropped) {
     EXPECT_EQ(out[0], 24000);
     EXPECT_LE(LargestStep(out), kClickStep);
     for (std::size_t i = kFadeFrames; i < kFadeFrames + 100; ++i) ASSERT_EQ(out[2 * i], 100) << i;
-    EXPECT_TRUE(std::all_of(out.begin() + 2 * (kFadeFrames + 100), out.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_TRUE(Silent(out.begin() + 2 * (kFadeFrames + 100), out.end()));
 }
 
 TEST(OutputMixerTest, LoopingSoundRepeatsAndAOnceSoundEnds) {
@@ -183,7 +183,7 @@ TEST(OutputMixerTest, LoopingSoundRepeatsAndAOnceSoundEnds) {
     EXPECT_EQ(out[2 * 99], 99);
     EXPECT_FALSE(mixer.EffectSounding(serial));
     out = MixEffects(mixer, 441);
-    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_TRUE(Silent(out.begin(), out.end()));
 }
 
 TEST(OutputMixerTest, UnknownSoundsAndAFullTableStaySilent) {
@@ -192,7 +192,7 @@ TEST(OutputMixerTest, UnknownSoundsAndAFullTableStaySilent) {
     EXPECT_EQ(mixer.AddSound(SoundOf(Level(10, 1))), 0u);
     mixer.PlayEffect(OutputMixer::kMaxSounds + 1, false);
     const Samples out = MixEffects(mixer, 441);
-    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_TRUE(Silent(out.begin(), out.end()));
 }
 
 TEST(OutputMixerTest, StoppingMusicWithLessThanAFadeLeftEndsTheFadeWhereThePieceEnds) {
