@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <fstream>
 #include <ostream>
 #include <string>
 
+#include "FileFixtures.h"
 #include "WaitFor.h"
 #include "platform/MidiBytes.h"
 #include "platform/RegularFile.h"
@@ -35,24 +35,18 @@ using platform::CheckRegularFile;
 using platform::FileProblem;
 using platform::ReadRegularFile;
 
+// The shared file fixtures, taking names and contents as strings.
 class RegularFileTest : public ::testing::Test {
 protected:
-    std::string Path(const std::string& name) const {
-        return folder_.filePath(QString::fromStdString(name)).toStdString();
+    std::string Path(const std::string& name) const { return files_.Path(name.c_str()); }
+    std::string Write(const char* name, const std::string& bytes) {
+        return files_.Write(name, bytes.data(), static_cast<qint64>(bytes.size()));
     }
-    std::string Write(const char* name, const std::string& bytes) const {
-        const std::string path = Path(name);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    std::string Link(const char* name, const std::string& target) const {
-        const std::string path = Path(name);
-        EXPECT_EQ(symlink(target.c_str(), path.c_str()), 0) << name;
-        return path;
-    }
+    std::string Link(const char* name, const std::string& target) { return files_.Link(name, target.c_str()); }
+    std::string Fifo(const char* name) { return files_.Fifo(name); }
 
 private:
-    QTemporaryDir folder_;
+    FileFixtures files_;
 };
 
 // Root reads and enters anything whatever its mode bits say. For as long as this
@@ -80,8 +74,7 @@ private:
 };
 
 TEST_F(RegularFileTest, OnlyARegularFileUnderItsCapIsRead) {
-    const std::string fifo = Path("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifo = Fifo("fifo");
     const std::string zero = Link("zero", "/dev/zero");
     const std::string folder = Path("folder");
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
@@ -176,8 +169,7 @@ TEST_F(RegularFileTest, MissingAndUnreadableFilesGetTheirOwnLines) {
     const std::string file = Write("file", "abc");
     Link("loop-a", Path("loop-b"));
     const std::string loop = Link("loop-b", Path("loop-a"));
-    const std::string fifo = Path("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifo = Fifo("fifo");
     const std::string nowhere = Path("nowhere.sf2");
     const std::string notInstalled =
         "zentrova: the Japanese font IPAGothic is not installed (Debian package fonts-ipafont-gothic); texts show "
