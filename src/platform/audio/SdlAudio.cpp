@@ -163,11 +163,11 @@ bool SdlAudio::EnsureOpen() {
     musicStream_ = std::make_unique<audio::SdlStream>("music", audio::kMusicBufferFrames, &MixMusicInto, this);
     audio::OutputMixer* const quiet = mixer_.get();
     closer_ = std::make_unique<audio::StreamCloser>(std::vector<audio::StreamCloser::Watched>{
-        {effects_.get(), [quiet] { return quiet->EffectsQuietFrames() >= kQuietFramesBeforeClosing; }},
-        {musicStream_.get(),
-         [this, quiet] { return !musicWanted_.load() && quiet->MusicQuietFrames() >= kQuietFramesBeforeClosing; }},
+        {effects_.get(), [quiet] { return quiet->EffectsQuietFrames() >= kQuietFramesBeforeClosing; }, {}},
+        {musicStream_.get(), [quiet] { return quiet->MusicQuietFrames() >= kQuietFramesBeforeClosing; },
+         [this] { return musicWanted_.load(); }},
     });
-    closer_->Started();
+    closer_->Watch();
     if (!DriverPlaysNowhere(*sdl)) music_ = std::make_unique<audio::FluidMusic>(*mixer_, soundFonts_);
     PreloadFolder();
     return true;
@@ -207,7 +207,7 @@ void SdlAudio::PlayWave(const std::string& path, int mode) {
     const std::uint32_t id = path.empty() ? 0 : SoundId(path);
     // A sound that cannot be played still ends the one before, as silence would.
     const std::uint32_t serial = mixer_->PlayEffect(id, mode == 0);
-    if (id != 0 && effects_->Start()) closer_->Started();
+    if (id != 0 && effects_->Start()) closer_->Watch();
     if (id == 0 || mode >= 0) return;
 
     // Wait for the end: sleep the sound's own length, then check in short naps
@@ -239,8 +239,13 @@ bool SdlAudio::IsPlaying(const std::string& alias, const OpenedFile& file) const
 void SdlAudio::HaltIfCurrent(const std::string& alias) {
     if (music_ == nullptr || sounding_ != alias) return;
     music_->Stop();
-    musicWanted_ = false;
+    MusicNoLongerWanted();
     sounding_.clear();
+}
+
+// The music stream may close once it has been quiet long enough: the closer looks.
+void SdlAudio::MusicNoLongerWanted() {
+    if (musicWanted_.exchange(false) && closer_ != nullptr) closer_->Watch();
 }
 
 std::uint32_t SdlAudio::OpenFile(const std::string& alias, const std::string& path) {
@@ -277,7 +282,7 @@ void SdlAudio::PlayFile(const std::string& alias, OpenedFile& file, std::uint32_
 void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool loops) {
     // Nothing sounds until this piece does: a return on the way lets the stream close.
     sounding_.clear();
-    musicWanted_ = false;
+    MusicNoLongerWanted();
     if (!EnsureOpen() || music_ == nullptr) return;
     // What the synthesiser rendered past the piece's length (its release tail, the
     // rest of its last block) gives way to the piece's new start, wherever the device
@@ -313,10 +318,10 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
     if (!musicStream_->Start()) {
         // The device has gone since the game started: the piece goes by the clock.
         music_->Stop();
-        musicWanted_ = false;
+        MusicNoLongerWanted();
         return;
     }
-    closer_->Started();
+    closer_->Watch();
     sounding_ = alias;
 }
 

@@ -94,6 +94,7 @@ private:
     void StartSounding(const std::string& alias, OpenedFile& file, bool loops = false);
     bool IsPlaying(const std::string& alias, const OpenedFile& file) const;
     void HaltIfCurrent(const std::string& alias);
+    void MusicNoLongerWanted();
     // The music stream's callback: mixes, and notes how late the stream began to play.
     static void MixMusicInto(void* self, std::int16_t* out, std::size_t frames);
 

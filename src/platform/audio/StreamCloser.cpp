@@ -26,10 +26,10 @@ StreamCloser::~StreamCloser() {
     thread_.join();
 }
 
-void StreamCloser::Started() {
+void StreamCloser::Watch() {
     {
         const std::lock_guard<std::mutex> guard(lock_);
-        ++starts_;
+        ++changes_;
     }
     wake_.notify_one();
 }
@@ -38,22 +38,24 @@ void StreamCloser::Run() {
     std::unique_lock<std::mutex> guard(lock_);
     std::uint64_t seen = 0;
     while (!quit_) {
-        wake_.wait(guard, [&] { return quit_ || starts_ != seen; });
-        seen = starts_;
-        bool open = true;
-        while (open && !quit_) {
+        wake_.wait(guard, [&] { return quit_ || changes_ != seen; });
+        seen = changes_;
+        // Looked at while some open stream may go quiet by itself; else asleep again.
+        bool looking = true;
+        while (looking && !quit_) {
             if (wake_.wait_for(guard, kLookEvery, [&] { return quit_; })) break;
             guard.unlock();
-            open = false;
+            looking = false;
             for (const Watched& watched : watched_) {
-                watched.stream->CloseIf(watched.quiet);
-                open = open || watched.stream->Running();
+                const bool wanted = watched.wanted && watched.wanted();
+                if (!wanted) watched.stream->CloseIf(watched.quiet);
+                looking = looking || (!wanted && watched.stream->Running());
             }
             guard.lock();
-            // A stream started while they were looked at is watched on.
-            if (starts_ != seen) {
-                seen = starts_;
-                open = true;
+            // A change while they were looked at is looked at on.
+            if (changes_ != seen) {
+                seen = changes_;
+                looking = true;
             }
         }
     }

@@ -1,6 +1,7 @@
 // Closes sound streams once they have been quiet for a while, from a thread of its
-// own (closing a device waits for its last buffer). While every stream is closed the
-// thread sleeps until a stream is started again: silence wakes nothing.
+// own (closing a device waits for its last buffer). While every open stream is
+// wanted, or every stream is closed, the thread sleeps until told that this has
+// changed: silence, and music that plays on, wake nothing.
 #pragma once
 
 #include <condition_variable>
@@ -18,7 +19,8 @@ class StreamCloser {
 public:
     struct Watched {
         SdlStream* stream;
-        std::function<bool()> quiet;  // may be closed now; asked on the closer's thread
+        std::function<bool()> quiet;   // may be closed now; asked on the closer's thread
+        std::function<bool()> wanted;  // empty, or true while it must stay open, quiet or not
     };
 
     explicit StreamCloser(std::vector<Watched> watched);
@@ -26,8 +28,9 @@ public:
     StreamCloser(const StreamCloser&) = delete;
     StreamCloser& operator=(const StreamCloser&) = delete;
 
-    // After a stream has been started: watch it until it is quiet.
-    void Started();
+    // After a stream has been started, or one has stopped being wanted: watch the
+    // streams until they are quiet.
+    void Watch();
 
 private:
     void Run();
@@ -35,7 +38,7 @@ private:
     const std::vector<Watched> watched_;
     std::mutex lock_;
     std::condition_variable wake_;
-    std::uint64_t starts_ = 0;
+    std::uint64_t changes_ = 0;
     bool quit_ = false;
     std::thread thread_;
 };
