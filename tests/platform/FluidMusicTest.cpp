@@ -225,8 +225,7 @@ TEST(FluidMusicTest, ASoundFontThatCannotBeUsedIsNamedOnceInItsOwnWords) {
     const std::string none = files.Path("none.sf2");
     const std::string fifo = files.Fifo("fifo.sf2");
     const std::string device = files.Link("zero.sf2", "/dev/zero");
-    const std::string folder = files.Path("folder.sf2");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string folder = files.Folder();
     const std::string huge = files.Padded("huge.sf2", "RIFF", 4, (std::uintmax_t{256} << 20) + 1);
     const std::string broken = files.Write("broken.sf2", std::string(5000, 'A').data(), 5000);
     auto cannotRead = [](const std::string& path) { return "zentrova: cannot read the soundfont " + path + ", music is silent\n"; };

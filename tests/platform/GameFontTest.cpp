@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -148,7 +149,8 @@ TEST(GameFontTest, NoUsableFontSaysWhyInOneLine) {
 // opening the FIFO for writing, which ends its reader's wait, and removing it.
 TEST(GameFontTest, APaintNeverOpensTheFontFileAgain) {
     FileFixtures files;
-    const std::string copy = PaddedIpaGothic(files, "ipag.ttf", QFile(QLatin1String(platform::kIpaGothicFile)).size());
+    const std::string copy = files.Path("ipag.ttf");
+    std::filesystem::copy_file(platform::kIpaGothicFile, copy);
     ASSERT_EQ(platform::FindGameFontFamily({"IPAGothic"}, copy, true), QStringLiteral("IPAGothic"));
     ASSERT_EQ(::unlink(copy.c_str()), 0);
     files.Fifo("ipag.ttf");
