@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "FileFixtures.h"
 #include "WaitFor.h"
@@ -78,20 +79,22 @@ std::string Wave(std::uint32_t rate, int channels, int bits, std::size_t frames)
 
 constexpr std::size_t kWaveHeaderBytes = 44;
 
-// A picture file of exactly the cap, and one byte over it.
-struct PictureCapEdge {
-    const char* name;
+// A file of exactly a cap, and one byte over it; `name` with the file's extension.
+struct CapEdge {
+    std::string name;
     std::uintmax_t size;
     bool within;
 };
-constexpr PictureCapEdge kPictureCapEdges[] = {{"at", kMiB, true}, {"over", kMiB + 1, false}};
+std::vector<CapEdge> EdgesOf(std::uintmax_t cap, const std::string& extension = "") {
+    return {{"at" + extension, cap, true}, {"over" + extension, cap + 1, false}};
+}
 
 TEST(FileCapsTest, APictureOfOneMebibyteIsReadAndOneByteMoreIsNot) {
     FileFixtures files;
     const QByteArray title = DataFile("pic/title.gif");
-    for (const PictureCapEdge& c : kPictureCapEdges) {
+    for (const CapEdge& c : EdgesOf(kMiB, ".gif")) {
         SCOPED_TRACE(c.name);
-        const std::string path = PaddedCopy(files, (std::string(c.name) + ".gif").c_str(), title, c.size);
+        const std::string path = PaddedCopy(files, c.name.c_str(), title, c.size);
         platform::ImageSurfaces surfaces;
         testing::internal::CaptureStderr();
         EXPECT_EQ(surfaces.LoadPicture(path), c.within);
@@ -109,9 +112,9 @@ TEST(FileCapsTest, ATwiceSizePictureOfOneMebibyteIsShownAndOneByteMoreIsNot) {
     const QByteArray twice = DataFile("pic/title@2x.gif");
     const QImage drawn = QImage::fromData(twice).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(drawn.size(), QSize(920, 500));
-    for (const PictureCapEdge& c : kPictureCapEdges) {
+    for (const CapEdge& c : EdgesOf(kMiB)) {
         SCOPED_TRACE(c.name);
-        const std::string base = files.Path(c.name);
+        const std::string base = files.Path(c.name.c_str());
         files.Write((std::string(c.name) + ".gif").c_str(), single.constData(), single.size());
         const std::string doubled = PaddedCopy(files, (std::string(c.name) + "@2x.gif").c_str(), twice, c.size);
         platform::ImageSurfaces surfaces(2);
@@ -197,21 +200,13 @@ protected:
 
 TEST_F(MusicCapsTest, AMusicFileOfOneMebibyteOpensAndOneByteMoreDoesNot) {
     const Bytes piece = platform_test::PieceOfQuarters(4);  // what follows the track is padding
-    const struct {
-        const char* name;
-        std::uintmax_t size;
-        std::uint32_t code;
-    } cases[] = {
-        {"at.mid", kMiB, 0},
-        {"over.mid", kMiB + 1, platform::kSequencerBadFile},
-    };
-    for (const auto& c : cases) {
+    for (const CapEdge& c : EdgesOf(kMiB, ".mid")) {
         SCOPED_TRACE(c.name);
-        const std::string path = files.Padded(c.name, piece.data(), static_cast<qint64>(piece.size()), c.size);
+        const std::string path = files.Padded(c.name.c_str(), piece.data(), static_cast<qint64>(piece.size()), c.size);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Send(SequencerCommand::Open(path, "midifile")), c.code);
+        EXPECT_EQ(Send(SequencerCommand::Open(path, "midifile")), c.within ? 0u : platform::kSequencerBadFile);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  c.code == 0 ? "" : "zentrova: cannot read music file: " + path + "\n");
+                  c.within ? "" : "zentrova: cannot read music file: " + path + "\n");
         Send(SequencerCommand::Close("midifile"));
     }
 }
@@ -254,21 +249,13 @@ TEST(FileCapsTest, AFontFileOfSixteenMebibytesIsTakenAndOneByteMoreIsNot) {
     FileFixtures files;
     const QByteArray font = FileBytes(QLatin1String(platform::kIpaGothicFile));
     ASSERT_FALSE(font.isEmpty());
-    const struct {
-        const char* name;
-        std::uintmax_t size;
-        bool taken;
-    } cases[] = {
-        {"at.ttf", 16 * kMiB, true},
-        {"over.ttf", 16 * kMiB + 1, false},
-    };
-    for (const auto& c : cases) {
+    for (const CapEdge& c : EdgesOf(16 * kMiB, ".ttf")) {
         SCOPED_TRACE(c.name);
-        const std::string path = PaddedCopy(files, c.name, font, c.size);
+        const std::string path = PaddedCopy(files, c.name.c_str(), font, c.size);
         testing::internal::CaptureStderr();
         EXPECT_EQ(platform::FindGameFontFamily({"DejaVu Sans"}, path, false), QStringLiteral("IPAGothic"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  c.taken ? "" : "zentrova: cannot read font file: " + path + "\n");
+                  c.within ? "" : "zentrova: cannot read font file: " + path + "\n");
     }
 }
 
@@ -283,33 +270,25 @@ TEST(FileCapsTest, ASoundFontOf256MebibytesIsUsedAndOneByteMoreIsNot) {
     ASSERT_FALSE(soundFont.isEmpty());
     const Bytes piece = platform_test::PieceOfQuarters(1);
     const std::string pieceBytes(piece.begin(), piece.end());
-    const struct {
-        const char* name;
-        std::uintmax_t size;
-        bool used;
-    } cases[] = {
-        {"at.sf2", 256 * kMiB, true},
-        {"over.sf2", 256 * kMiB + 1, false},
-    };
-    for (const auto& c : cases) {
+    for (const CapEdge& c : EdgesOf(256 * kMiB, ".sf2")) {
         SCOPED_TRACE(c.name);
         // The RIFF chunk around it says how long the file is; it grows over the padding.
         QByteArray grown = soundFont;
         const auto riffBytes = static_cast<std::uint32_t>(c.size - 8);
         for (int i = 0; i < 4; ++i) grown[4 + i] = static_cast<char>(riffBytes >> (8 * i));
-        const std::string path = PaddedCopy(files, c.name, grown, c.size);
+        const std::string path = PaddedCopy(files, c.name.c_str(), grown, c.size);
         platform::audio::OutputMixer mixer(std::size_t{1} << 20);  // room for the whole piece
         FluidMusic music(mixer, {path});
         testing::internal::CaptureStderr();
         music.Play(pieceBytes, 0);
-        if (c.used) {
+        if (c.within) {
             EXPECT_TRUE(WaitFor([&] { return music.PieceRendered(); }));
             EXPECT_EQ(music.Play(pieceBytes, 0), FluidMusic::Start::Playing);
         } else {
             EXPECT_TRUE(WaitFor([&] { return music.Play(pieceBytes, 0) == FluidMusic::Start::NoSynth; }));
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  c.used ? "" : "zentrova: cannot read the soundfont " + path + ", music is silent\n");
+                  c.within ? "" : "zentrova: cannot read the soundfont " + path + ", music is silent\n");
     }
 }
 
