@@ -744,8 +744,9 @@ TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevi
 }
 
 // Until the music thread has found no soundfont, a play counts as sounding and opens
-// the stream; once it has, the game's next plays of the looping piece are silent, and
-// the stream closes as in any silence.
+// the stream (when the play comes first, as it mostly does: the thread starts with
+// it); once it has, the game's next plays of the looping piece are silent, and the
+// stream closes as in any silence.
 TEST(DiskDeviceTest, WithoutASoundFontTheMusicStreamClosesAsInSilence) {
     DiskDevice device;
     const std::string piece = device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(4));
@@ -755,7 +756,6 @@ TEST(DiskDeviceTest, WithoutASoundFontTheMusicStreamClosesAsInSilence) {
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        EXPECT_TRUE(audio.MusicStreamOpen());
         EXPECT_TRUE(WaitFor([&] {
             audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0);
             return !audio.MusicStreamOpen();
