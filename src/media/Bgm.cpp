@@ -31,7 +31,8 @@ void PlayBgm(const std::string& file, std::int16_t noLoop) {
         return;
     }
     Send(SequencerCommand::Open(file, kMusicAlias));
-    Send(SequencerCommand::Play(kMusicAlias, 0));
+    // A piece that may loop is told so: a player that loops by itself never lets it end.
+    Send(SequencerCommand::Play(kMusicAlias, 0, noLoop == 0));
     FrmMain::bgmNoLoop = noLoop;
     ProgMain::Os().SetBgmTimerEnabled(noLoop == 0);
 }
@@ -50,7 +51,7 @@ void BGM_Check_Timer() {
     std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::toupper(c); });
     if (mode != "STOPPED") return;
     if (bgmNoLoop != 0) return;
-    M_Function::Send(SequencerCommand::Play(kMusicAlias, 0));
+    M_Function::Send(SequencerCommand::Play(kMusicAlias, 0, true));
 }
 
 }  // namespace FrmMain

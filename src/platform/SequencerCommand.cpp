@@ -8,8 +8,8 @@ SequencerCommand SequencerCommand::Open(std::string path, std::string alias) {
     return {Verb::Open, std::move(alias), std::move(path), 0};
 }
 
-SequencerCommand SequencerCommand::Play(std::string alias, std::uint32_t fromMs) {
-    return {Verb::Play, std::move(alias), {}, fromMs};
+SequencerCommand SequencerCommand::Play(std::string alias, std::uint32_t fromMs, bool repeat) {
+    return {Verb::Play, std::move(alias), {}, fromMs, repeat};
 }
 
 SequencerCommand SequencerCommand::Stop(std::string alias) { return {Verb::Stop, std::move(alias), {}, 0}; }

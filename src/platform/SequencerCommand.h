@@ -15,15 +15,17 @@ struct SequencerCommand {
     std::string alias;
     std::string path;             // Open only
     std::uint32_t fromMs = 0;     // Play only
+    bool repeat = false;          // Play only: the piece plays again from its start at its end
 
     static SequencerCommand Open(std::string path, std::string alias);
-    static SequencerCommand Play(std::string alias, std::uint32_t fromMs);
+    static SequencerCommand Play(std::string alias, std::uint32_t fromMs, bool repeat = false);
     static SequencerCommand Stop(std::string alias);
     static SequencerCommand Close(std::string alias);
     static SequencerCommand StatusMode(std::string alias);
 
     // The command in the sequencer's usual text form, for logs and tests:
     // open "PATH" type sequencer alias A / play A from N / stop A / close A / status A mode
+    // (a repeated play reads as any other: whether the player loops is its own affair)
     std::string Text() const;
 };
 

@@ -140,15 +140,24 @@ TEST_F(TitleScreenTest, TheCloseBoxAsksTheSameQuestionAtTheWait) {
     EXPECT_TRUE(os.waves.empty());
 }
 
-TEST_F(TitleScreenTest, TheTitleMusicStartsAgainWithinASecondOfItsEnd) {
+// The player loops the title music by itself; the game's tick only looks.
+TEST_F(TitleScreenTest, TheTitleMusicIsStartedOnceToLoopAndPlaysOnPastItsEnd) {
     os.pieceLengthMs = 30500;
     os.ClickAt(65000, 12);
+    bool playingAtTheClick = false;
+    os.onEveryWait = [&](const fake::FakePlatform& platform) {
+        if (platform.Now() >= 64000) playingAtTheClick = playingAtTheClick || TitleMusicPlaying();
+    };
     ProgMain::TitleScreen();
     std::vector<std::uint32_t> starts;
     for (const auto& record : os.sequencer) {
-        if (record.text == "play midifile from 0") starts.push_back(record.tick);
+        if (record.text == "play midifile from 0") {
+            starts.push_back(record.tick);
+            EXPECT_TRUE(record.repeat);
+        }
     }
-    EXPECT_EQ(starts, (std::vector<std::uint32_t>{0, 31000, 62000}));
+    EXPECT_EQ(starts, (std::vector<std::uint32_t>{0}));
+    EXPECT_TRUE(playingAtTheClick);
 }
 
 TEST_F(TitleScreenTest, WithoutItsFilesTheTitleScreenIsSilentAndBlankButWorks) {

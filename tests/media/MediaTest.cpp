@@ -70,27 +70,32 @@ TEST_F(MediaTest, StoppingMusicThatNeverStartedStillSendsStopAndClose) {
     EXPECT_FALSE(os.BgmTimerEnabled());
 }
 
+// The tick restarts a piece only on a player that let it end: one that loops it by
+// itself keeps saying "playing".
 TEST_F(MediaTest, TheMusicTickRestartsOnlyAStoppedPieceThatMayLoop) {
     struct Case {
         const char* name;
         std::string stoppedReply;
         std::int16_t noLoop;
         bool pieceEnded;
+        bool playerLoops;
         bool restarts;
     };
     const Case cases[] = {
-        {"ended", "stopped", 0, true, true},
-        {"upper-case reply", "STOPPED", 0, true, true},
-        {"mixed-case reply", "Stopped", 0, true, true},
-        {"still playing", "stopped", 0, false, false},
-        {"no loop", "stopped", 1, true, false},
-        {"unusable reply", "stoppe", 0, true, false},
+        {"ended", "stopped", 0, true, false, true},
+        {"upper-case reply", "STOPPED", 0, true, false, true},
+        {"mixed-case reply", "Stopped", 0, true, false, true},
+        {"still playing", "stopped", 0, false, false, false},
+        {"no loop", "stopped", 1, true, false, false},
+        {"unusable reply", "stoppe", 0, true, false, false},
+        {"looped by the player", "stopped", 0, true, true, false},
     };
     for (const Case& c : cases) {
         fake::FakePlatform platform;
         ProgMain::AttachPlatform(platform);
         platform.stoppedReply = c.stoppedReply;
         platform.pieceLengthMs = 5000;
+        platform.playerLoops = c.playerLoops;
         PlayBgm("/opt/zentrova/bgm/bgm1.mid", 0);
         FrmMain::bgmNoLoop = c.noLoop;
         platform.SetTick(c.pieceEnded ? 6000 : 1000);
@@ -100,9 +105,21 @@ TEST_F(MediaTest, TheMusicTickRestartsOnlyAStoppedPieceThatMayLoop) {
         EXPECT_EQ(platform.sequencer[before].text, "status midifile mode") << c.name;
         if (c.restarts) {
             EXPECT_EQ(platform.sequencer.back().text, "play midifile from 0") << c.name;
+            EXPECT_TRUE(platform.sequencer.back().repeat) << c.name;
         }
     }
     ProgMain::AttachPlatform(os);
+}
+
+// Music that may loop is told so; the caller that passes noLoop is the only one that
+// plays a piece once.
+TEST_F(MediaTest, PlayBgmAsksThePlayerToLoopExactlyWhenThePieceMayLoop) {
+    for (const std::int16_t noLoop : {std::int16_t{0}, std::int16_t{1}}) {
+        PlayBgm(DataFile("bgm/bgm1.mid"), noLoop);
+        ASSERT_EQ(os.sequencer.back().text, "play midifile from 0");
+        EXPECT_EQ(os.sequencer.back().repeat, noLoop == 0) << noLoop;
+        EXPECT_EQ(os.BgmTimerEnabled(), noLoop == 0) << noLoop;
+    }
 }
 
 TEST_F(MediaTest, TheMusicTickDoesNothingMoreWhenNoPieceIsOpen) {
@@ -116,8 +133,9 @@ TEST_F(MediaTest, TheMusicTickDoesNothingMoreWhenNoPieceIsOpen) {
     EXPECT_FALSE(os.MusicPlaying());
 }
 
-TEST_F(MediaTest, APieceRestartsFromItsBeginningWithinASecondOfItsEnd) {
+TEST_F(MediaTest, OnAPlayerThatPlaysOnceAPieceRestartsFromItsBeginningWithinASecondOfItsEnd) {
     os.pieceLengthMs = 4500;
+    os.playerLoops = false;
     PlayBgm(DataFile("bgm/bgm2.mid"), 0);
     WaitMs(12000);
     std::vector<std::uint32_t> restarts;
@@ -125,6 +143,15 @@ TEST_F(MediaTest, APieceRestartsFromItsBeginningWithinASecondOfItsEnd) {
         if (record.text == "play midifile from 0") restarts.push_back(record.tick);
     }
     EXPECT_EQ(restarts, (std::vector<std::uint32_t>{0, 5000, 10000}));
+}
+
+TEST_F(MediaTest, OnAPlayerThatLoopsThePieceTheTickFindsItPlayingAndRestartsNothing) {
+    os.pieceLengthMs = 4500;
+    PlayBgm(DataFile("bgm/bgm2.mid"), 0);
+    const auto before = os.sequencer.size();
+    WaitMs(12000);
+    EXPECT_EQ(CommandsSince(before), std::vector<std::string>(12, "status midifile mode"));
+    EXPECT_TRUE(os.MusicPlaying());
 }
 
 TEST_F(MediaTest, DrawPictureCopiesTheTopOfThePictureOntoTheCanvas) {

@@ -21,7 +21,7 @@
 
 #include "platform/SequencerCommand.h"
 #include "platform/audio/AudioFormat.h"
-#include "platform/audio/MidiFileInfo.h"
+#include "platform/MidiFileInfo.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/HostileFileBytes.h"

@@ -1,7 +1,7 @@
 // The MIDI file check and length: tiny hand-made files, good and bad.
 #include <gtest/gtest.h>
 
-#include "platform/audio/MidiFileInfo.h"
+#include "platform/MidiFileInfo.h"
 #include "platform/MidiBytes.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/MusicPlayer.h"
+#include "platform/Sequencer.h"
 #include "platform/WindowLayout.h"
 #include "platform/qt/ImageSurfaces.h"
 #include "support/Timeline.h"
@@ -47,7 +49,41 @@ std::u32string SurfaceRecord::TextOn(int x, int y) const {
     return found ? found->text : std::u32string{};
 }
 
-FakePlatform::FakePlatform() : pixels_(std::make_unique<platform::ImageSurfaces>()) {
+// The fake's music player: a piece lasts pieceLengthMs of the virtual clock from its
+// start (less what it was started from), and one told to loop plays on until stopped.
+class FakePlatform::Player final : public platform::MusicPlayer {
+public:
+    explicit Player(const FakePlatform& os) : os_(os) {}
+
+    std::optional<platform::MusicPiece> Read(const std::string& path, platform::PieceProblem& problem) override {
+        if (!os_.Exists(path)) {
+            problem = platform::PieceProblem::Missing;
+            return std::nullopt;
+        }
+        return platform::MusicPiece{path, {}, 0, static_cast<double>(os_.pieceLengthMs)};
+    }
+    void Start(const platform::MusicPiece& piece, std::uint32_t fromMs, bool loop) override {
+        started_ = true;
+        startedAt_ = os_.Now();
+        leftMs_ = piece.lengthMs - fromMs;
+        loops_ = loop && os_.playerLoops;
+    }
+    void Stop() override { started_ = false; }
+    bool Playing() override { return Sounding(); }
+    bool Sounding() const { return started_ && (loops_ || os_.Now() - startedAt_ < leftMs_); }
+
+private:
+    const FakePlatform& os_;
+    bool started_ = false;
+    bool loops_ = false;
+    std::uint32_t startedAt_ = 0;
+    double leftMs_ = 0.0;
+};
+
+FakePlatform::FakePlatform()
+    : player_(std::make_unique<Player>(*this)),
+      sequencer_(std::make_unique<platform::Sequencer>(*player_)),
+      pixels_(std::make_unique<platform::ImageSurfaces>()) {
     Mutable(Surface::Canvas) = {layout::kCanvas.width, layout::kCanvas.height, {}};
     Mutable(Surface::PicBack) = {layout::kPicBack.width, layout::kPicBack.height, {}};
     Mutable(Surface::Window) = {layout::kClientWidth, layout::kClientHeight, {}};
@@ -119,13 +155,7 @@ std::vector<int> FakePlatform::EnabledButtons() const {
     return enabled;
 }
 
-bool FakePlatform::Sounding(const Piece& piece) const {
-    return piece.playing && Now() - piece.startedAt < pieceLengthMs;
-}
-
-bool FakePlatform::MusicPlaying() const {
-    return std::any_of(pieces_.begin(), pieces_.end(), [&](const auto& entry) { return Sounding(entry.second); });
-}
+bool FakePlatform::MusicPlaying() const { return player_->Sounding(); }
 
 void FakePlatform::SetButtonCaption(int index, const std::u32string& text) {
     buttons.at(static_cast<std::size_t>(index)).caption = text;
@@ -359,30 +389,13 @@ void FakePlatform::PlayWave(const std::string& path, int mode) {
 
 std::uint32_t FakePlatform::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
                                                  std::size_t replyLength) {
-    sequencer.push_back({command.Text(), Now()});
+    sequencer.push_back({command.Text(), Now(), command.repeat});
     if (timeline && command.verb != SequencerCommand::Verb::StatusMode) timeline->Music(*this, command.Text());
-    const auto piece = pieces_.find(command.alias);
-    if (command.verb == SequencerCommand::Verb::Open) {
-        if (piece != pieces_.end()) return platform::kSequencerAliasInUse;
-        if (!Exists(command.path)) return platform::kSequencerFileNotFound;
-        pieces_[command.alias] = Piece{command.path, false, 0};
-        return 0;
-    }
-    if (piece == pieces_.end()) return platform::kSequencerAliasNotOpen;
-    switch (command.verb) {
-        case SequencerCommand::Verb::Play:
-            piece->second.playing = true;
-            piece->second.startedAt = Now();
-            break;
-        case SequencerCommand::Verb::Stop: piece->second.playing = false; break;
-        case SequencerCommand::Verb::Close: pieces_.erase(piece); break;
-        case SequencerCommand::Verb::StatusMode: {
-            reply = std::string(Sounding(piece->second) ? "playing" : stoppedReply).substr(0, replyLength);
-            break;
-        }
-        case SequencerCommand::Verb::Open: break;
-    }
-    return 0;
+    const std::uint32_t result = sequencer_->Send(command, reply, replyLength);
+    if (command.verb == SequencerCommand::Verb::StatusMode && result == 0 &&
+        reply == std::string("stopped").substr(0, replyLength))
+        reply = stoppedReply.substr(0, replyLength);
+    return result;
 }
 
 }  // namespace fake

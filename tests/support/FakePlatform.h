@@ -23,6 +23,7 @@
 
 namespace platform {
 class ImageSurfaces;
+class Sequencer;
 }
 
 namespace fake {
@@ -82,6 +83,7 @@ struct WaveRecord {
 struct SequencerRecord {
     std::string text;
     std::uint32_t tick = 0;
+    bool repeat = false;  // a play that asked the player to loop the piece
 };
 
 struct BoxRecord {
@@ -119,8 +121,11 @@ public:
     std::map<std::string, std::pair<int, int>> pictureSizes;
     std::uint64_t seed = 12345;
     std::string programFolder = "/opt/zentrova";
-    // How long a MIDI piece plays, and the case of the sequencer's status reply.
+    // How long a MIDI piece plays (as it is opened), whether the player loops a piece
+    // told to (false: one that plays every piece once, which the game's tick restarts),
+    // and the case of the sequencer's "stopped" reply, as another platform may spell it.
     std::uint32_t pieceLengthMs = 60000;
+    bool playerLoops = true;
     std::string stoppedReply = "stopped";
     // Virtual time after which a wait with no scheduled press counts as stalled.
     std::uint32_t stallAfterMs = 6 * 3600 * 1000;
@@ -160,7 +165,7 @@ public:
     std::vector<int> EnabledButtons() const;
     // The place among all calls of the last time the title label was set.
     std::uint64_t titleOrder = 0;
-    bool MusicPlaying() const;  // a piece is open and has been started and not stopped
+    bool MusicPlaying() const;  // a piece has been started, not stopped, and not played to its end
     std::uint32_t Now() const { return static_cast<std::uint32_t>(clock_); }
 
     // --- platform::Platform ---
@@ -200,15 +205,9 @@ private:
         bool yes;
         std::uint32_t delayMs;
     };
-    struct Piece {
-        std::string path;
-        bool playing = false;
-        std::uint32_t startedAt = 0;
-    };
+    class Player;
 
     bool Exists(const std::string& path) const;
-    // Started, not stopped, and not yet at its end.
-    bool Sounding(const Piece& piece) const;
     SurfaceRecord& Mutable(Surface s) { return surfaces[static_cast<std::size_t>(s)]; }
     void Cover(SurfaceRecord& record, int x1, int y1, int x2, int y2);
     // The virtual time of the next press, close or music tick, if any.
@@ -231,7 +230,8 @@ private:
     std::deque<BoxAnswer> boxAnswers_;
     bool bgmTimerEnabled_ = false;
     std::uint64_t nextBgmTick_ = 0;
-    std::map<std::string, Piece> pieces_;
+    std::unique_ptr<Player> player_;
+    std::unique_ptr<platform::Sequencer> sequencer_;
     std::unique_ptr<platform::ImageSurfaces> pixels_;
     SurfaceRecord shownWindow_;
     QImage shownImage_;

@@ -15,7 +15,7 @@
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/FluidMusic.h"
 #include "platform/audio/LibraryMessages.h"
-#include "platform/audio/MidiFileInfo.h"
+#include "platform/MusicPiece.h"
 #include "platform/audio/OutputMixer.h"
 #include "platform/audio/SdlLibrary.h"
 #include "platform/audio/SdlStream.h"
@@ -97,7 +97,6 @@ SdlAudio::SdlAudio(Clock clock, std::vector<std::string> soundFonts)
 SdlAudio::~SdlAudio() {
     closer_.reset();
     music_.reset();  // ends the music thread
-    files_.clear();
     // Closing returns once the callbacks no longer run.
     effects_.reset();
     musicStream_.reset();
@@ -115,9 +114,7 @@ void SdlAudio::HoldMusic() { musicHeld_ = true; }
 void SdlAudio::ReleaseMusic() {
     if (!musicHeld_) return;
     musicHeld_ = false;
-    for (auto& [alias, file] : files_) {
-        if (file.playing) StartSounding(alias, file);
-    }
+    if (started_.playing) StartSounding();
 }
 
 bool SdlAudio::EnsureOpen() {
@@ -221,26 +218,27 @@ bool SdlAudio::EffectsStreamOpen() const { return effects_ != nullptr && effects
 
 bool SdlAudio::MusicStreamOpen() const { return musicStream_ != nullptr && musicStream_->Running(); }
 
-bool SdlAudio::IsPlaying(const std::string& alias, const OpenedFile& file) const {
-    if (!file.playing) return false;
-    double elapsedMs = static_cast<double>(clock_() - file.startedAtMs);
-    if (sounding_ == alias) {
+bool SdlAudio::Playing() {
+    if (!started_.playing) return false;
+    double elapsedMs = static_cast<double>(clock_() - started_.startedAtMs);
+    if (sounding_) {
         // By the frames the device has taken: a stalled device (a suspended machine, a
         // stopped process) holds the piece where it is.
         const double streamMs =
-            static_cast<double>(mixer_->MusicFramesMixed() - file.framesAtStart) * 1000.0 / kDeviceRate +
-            static_cast<double>(file.heldMs) +
-            (file.openedTheStream ? static_cast<double>(musicStartLagMs_.load(std::memory_order_acquire)) : 0.0);
+            static_cast<double>(mixer_->MusicFramesMixed() - started_.framesAtStart) * 1000.0 / kDeviceRate +
+            static_cast<double>(started_.heldMs) +
+            (started_.openedTheStream ? static_cast<double>(musicStartLagMs_.load(std::memory_order_acquire)) : 0.0);
         elapsedMs = std::min(elapsedMs, streamMs + kStreamLeadMs);
     }
-    return elapsedMs + file.fromMs < file.lengthMs;
+    return elapsedMs + started_.fromMs < started_.piece.lengthMs;
 }
 
-void SdlAudio::HaltIfCurrent(const std::string& alias) {
-    if (music_ == nullptr || sounding_ != alias) return;
+void SdlAudio::Stop() {
+    started_.playing = false;
+    if (music_ == nullptr || !sounding_) return;
     music_->Stop();
     MusicNoLongerWanted();
-    sounding_.clear();
+    sounding_ = false;
 }
 
 // The music stream may close once it has been quiet long enough: the closer looks.
@@ -248,40 +246,26 @@ void SdlAudio::MusicNoLongerWanted() {
     if (musicWanted_.exchange(false) && closer_ != nullptr) closer_->Watch();
 }
 
-std::uint32_t SdlAudio::OpenFile(const std::string& alias, const std::string& path) {
-    if (files_.count(alias) != 0) return kSequencerAliasInUse;
-    FileProblem problem = FileProblem::None;
-    auto bytes = ReadRegularFile(path, midi::kMaxMidiFileBytes, &problem);
-    const auto info =
-        bytes ? midi::InspectMidi(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()) : std::nullopt;
-    if (!info) {
-        ReportMissingFileOnce("music", path);
-        return problem == FileProblem::Missing ? kSequencerFileNotFound : kSequencerBadFile;
-    }
-    OpenedFile file;
-    file.path = path;
-    file.bytes = std::move(*bytes);
-    file.lastTick = info->lastTick;
-    file.lengthMs = info->lengthMs;
-    files_.emplace(alias, std::move(file));
-    return 0;
+std::optional<MusicPiece> SdlAudio::Read(const std::string& path, PieceProblem& problem) {
+    return ReadMusicPiece(path, problem);
 }
 
-void SdlAudio::PlayFile(const std::string& alias, OpenedFile& file, std::uint32_t fromMs) {
+void SdlAudio::Start(const MusicPiece& piece, std::uint32_t fromMs, bool) {
     // Played again once it has ended: the game's loop.
-    const bool loops = sounding_ == alias && !IsPlaying(alias, file);
-    // The mixer plays one piece at a time: starting this one ends any other.
-    for (auto& [otherAlias, other] : files_) other.playing = false;
-    file.playing = true;
-    file.startedAtMs = clock_();
-    file.fromMs = fromMs;
+    const bool loops = sounding_ && started_.piece.path == piece.path && started_.piece.bytes == piece.bytes && !Playing();
+    started_.piece = piece;
+    started_.playing = true;
+    started_.startedAtMs = clock_();
+    started_.fromMs = fromMs;
     if (musicHeld_) return;
-    StartSounding(alias, file, loops);
+    StartSounding(loops);
 }
 
-void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool loops) {
+void SdlAudio::StartSounding(bool loops) {
+    Started& file = started_;
+    const MusicPiece& piece = started_.piece;
     // Nothing sounds until this piece does: a return on the way lets the stream close.
-    sounding_.clear();
+    sounding_ = false;
     MusicNoLongerWanted();
     if (!EnsureOpen() || music_ == nullptr) return;
     // What the synthesiser rendered past the piece's length (its release tail, the
@@ -295,7 +279,7 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
     if (!loops) mixer_->LeadInMusic(audio::kMusicBufferFrames);
     // The ring takes nothing more of the piece before: this one starts where it ends.
     file.firstFrame = mixer_->Music().WritePosition();
-    file.endFrame = file.firstFrame + static_cast<std::uint64_t>(std::max(0.0, file.lengthMs - file.fromMs) *
+    file.endFrame = file.firstFrame + static_cast<std::uint64_t>(std::max(0.0, piece.lengthMs - file.fromMs) *
                                                                  kDeviceRate / 1000.0);
     // A piece held back keeps the clock of the game's play, and the stream's clock is
     // counted from there too: its loop stays in step with the game's tick, and its
@@ -304,10 +288,10 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
     file.heldMs = clock_() - file.startedAtMs;
     // Our pieces keep one tempo, so ticks follow milliseconds in proportion.
     const auto fromTick =
-        file.lengthMs <= 0.0 ? 0u : static_cast<std::uint32_t>(file.fromMs * file.lastTick / file.lengthMs);
+        piece.lengthMs <= 0.0 ? 0u : static_cast<std::uint32_t>(file.fromMs * piece.lastTick / piece.lengthMs);
     // Without a soundfont the piece plays silently, as without a device; the
     // soundfont has been named.
-    if (music_->Play(file.bytes, fromTick) != audio::FluidMusic::Start::Playing) return;
+    if (music_->Play(piece.bytes, fromTick) != audio::FluidMusic::Start::Playing) return;
     musicWanted_ = true;
     file.openedTheStream = !musicStream_->Running();
     if (file.openedTheStream) {
@@ -322,39 +306,12 @@ void SdlAudio::StartSounding(const std::string& alias, OpenedFile& file, bool lo
         return;
     }
     closer_->Watch();
-    sounding_ = alias;
+    sounding_ = true;
 }
 
 std::uint32_t SdlAudio::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
                                              std::size_t replyLength) {
-    reply.clear();
-    const std::string alias = LowerCase(command.alias);
-    if (command.verb == SequencerCommand::Verb::Open) return OpenFile(alias, command.path);
-
-    const auto found = files_.find(alias);
-    if (found == files_.end()) return kSequencerAliasNotOpen;
-    OpenedFile& file = found->second;
-    switch (command.verb) {
-        case SequencerCommand::Verb::Play:
-            PlayFile(alias, file, command.fromMs);
-            return 0;
-        case SequencerCommand::Verb::Stop:
-            HaltIfCurrent(alias);
-            file.playing = false;
-            return 0;
-        case SequencerCommand::Verb::Close:
-            HaltIfCurrent(alias);
-            files_.erase(found);
-            return 0;
-        case SequencerCommand::Verb::StatusMode:
-            // Judged by the piece's own length, not by the mixer: the synth keeps
-            // "playing" its release tail for seconds after the last note.
-            reply = std::string(IsPlaying(alias, file) ? "playing" : "stopped").substr(0, replyLength);
-            return 0;
-        case SequencerCommand::Verb::Open:
-            break;
-    }
-    return 0;
+    return sequencer_.Send(command, reply, replyLength);
 }
 
 }  // namespace platform

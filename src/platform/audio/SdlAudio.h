@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/MusicPlayer.h"
+#include "platform/Sequencer.h"
 #include "platform/SequencerCommand.h"
 
 namespace platform {
@@ -24,7 +27,7 @@ class SdlStream;
 class StreamCloser;
 }  // namespace audio
 
-class SdlAudio {
+class SdlAudio : private MusicPlayer {
 public:
     // Milliseconds from a monotonic clock; the tests pass their own.
     using Clock = std::function<std::uint64_t()>;
@@ -32,7 +35,7 @@ public:
     SdlAudio();
     // soundFonts: where to look for the General MIDI soundfont (empty: the system's).
     explicit SdlAudio(Clock clock, std::vector<std::string> soundFonts = {});
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
@@ -59,12 +62,9 @@ public:
     bool MusicStreamOpen() const;
 
 private:
-    // A MIDI file the sequencer has opened under an alias.
-    struct OpenedFile {
-        std::string path;
-        std::string bytes;  // read once, handed to the synthesiser at every play
-        std::uint32_t lastTick = 0;
-        double lengthMs = 0.0;
+    // The piece the player was last started with.
+    struct Started {
+        MusicPiece piece;
         bool playing = false;
         std::uint64_t startedAtMs = 0;
         std::uint32_t fromMs = 0;
@@ -87,13 +87,14 @@ private:
     // The mixer's id of the sound in `path`, read and kept at its first use; 0 when
     // it cannot be played.
     std::uint32_t SoundId(const std::string& path);
-    std::uint32_t OpenFile(const std::string& alias, const std::string& path);
-    void PlayFile(const std::string& alias, OpenedFile& file, std::uint32_t fromMs);
-    // Hands the file to the synthesiser and starts the music stream. A piece that
+    // MusicPlayer.
+    std::optional<MusicPiece> Read(const std::string& path, PieceProblem& problem) override;
+    void Start(const MusicPiece& piece, std::uint32_t fromMs, bool loop) override;
+    void Stop() override;
+    bool Playing() override;
+    // Hands the piece to the synthesiser and starts the music stream. A piece that
     // loops starts again right at its own end on the device.
-    void StartSounding(const std::string& alias, OpenedFile& file, bool loops = false);
-    bool IsPlaying(const std::string& alias, const OpenedFile& file) const;
-    void HaltIfCurrent(const std::string& alias);
+    void StartSounding(bool loops = false);
     void MusicNoLongerWanted();
     // The music stream's callback: mixes, and notes how late the stream began to play.
     static void MixMusicInto(void* self, std::int16_t* out, std::size_t frames);
@@ -106,14 +107,14 @@ private:
     bool sdlStarted_ = false;
     bool deviceOpen_ = false;
     std::map<std::string, Wave> sounds_;          // by path
-    std::map<std::string, OpenedFile> files_;     // by alias, lower case
+    Started started_;
     std::unique_ptr<audio::OutputMixer> mixer_;   // while a device is open
     std::unique_ptr<audio::SdlStream> effects_;
     std::unique_ptr<audio::SdlStream> musicStream_;
     std::unique_ptr<audio::FluidMusic> music_;    // null without a device that plays
     std::atomic<bool> musicWanted_{false};        // read by the closer
     std::unique_ptr<audio::StreamCloser> closer_;
-    std::string sounding_;  // the alias whose file the synthesiser plays
+    bool sounding_ = false;  // the synthesiser plays the started piece
     // The music stream's start-up: a device takes its first buffer as soon as it
     // opens, but may play it only a good while later (a sound server getting ready).
     // The lag it has when it takes its second buffer is kept, so that it is not taken
@@ -121,6 +122,7 @@ private:
     std::uint64_t musicOpenedAtMs_ = 0;
     std::uint32_t musicBuffersSinceOpen_ = 0;
     std::atomic<std::uint64_t> musicStartLagMs_{0};
+    Sequencer sequencer_{*this};
 };
 
 }  // namespace platform

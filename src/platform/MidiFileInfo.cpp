@@ -1,4 +1,4 @@
-#include "platform/audio/MidiFileInfo.h"
+#include "platform/MidiFileInfo.h"
 
 #include <algorithm>
 #include <utility>
