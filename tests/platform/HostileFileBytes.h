@@ -65,4 +65,27 @@ inline std::string Wave(const std::string& data, WaveShape shape = {}, std::uint
     return wave;
 }
 
+struct NamedBytes {
+    const char* name;
+    std::string bytes;
+};
+
+// Waves that lie about their sizes or hold no frame: every wave reader refuses them.
+inline std::vector<NamedBytes> WavesThatLieOrHoldNoFrame() {
+    const std::string silence(400, '\0');
+    const std::string good = Wave(silence);
+    return {
+        {"one byte", "R"},
+        {"nothing at all", ""},
+        {"the header alone", good.substr(0, 12)},
+        {"a data chunk claiming 4 GiB", Wave(std::string(4000, '\0'), {}, 0xFFFFFFFFu)},
+        {"a data chunk one byte longer than the file", Wave(silence, {}, 401)},
+        {"a fmt chunk claiming more than the file", good.substr(0, 16) + std::string("\xff\xff\x00\x00", 4) + good.substr(20)},
+        {"a RIFF claiming more than the file", Wave(silence, {}, ~0ULL, 36 + 400 + 1)},
+        {"an empty data chunk", Wave("")},
+        {"less than a frame", Wave(std::string(1, '\0'))},
+        {"a sample rate of 0", Wave(silence, WaveShape{.rate = 0})},
+    };
+}
+
 }  // namespace hostile

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "HostileFileBytes.h"
 #include "platform/audio/WaveDecoder.h"
@@ -18,25 +19,10 @@ std::string Silence(std::size_t bytes) { return std::string(bytes, '\0'); }
 TEST(WaveDecoderTest, WavesWithoutASoundOrThatLieDecodeToNothing) {
     const WaveShape at22k{.rate = 22050};
     const WaveShape stereo8bit{.channels = 2, .rate = 11025, .bits = 8};
-    const std::string good = Wave(Silence(400));
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"one byte", "R"},
-        {"nothing at all", ""},
-        {"the header alone", good.substr(0, 12)},
-        {"a data chunk claiming 4 GiB", Wave(Silence(4000), {}, 0xFFFFFFFFu)},
-        {"a data chunk one byte longer than the file", Wave(Silence(400), {}, 401)},
-        {"a fmt chunk claiming more than the file", good.substr(0, 16) + std::string("\xff\xff\x00\x00", 4) + good.substr(20)},
-        {"a RIFF claiming more than the file", Wave(Silence(400), {}, ~0ULL, 36 + 400 + 1)},
-        {"an empty data chunk", Wave("")},
-        {"an empty data chunk to convert", Wave("", at22k)},
-        {"less than a frame", Wave(Silence(1))},
-        {"less than a frame to convert", Wave(Silence(1), at22k)},
-        {"less than a stereo frame to convert", Wave(Silence(1), stereo8bit)},
-        {"a sample rate of 0", Wave(Silence(400), WaveShape{.rate = 0})},
-    };
+    std::vector<hostile::NamedBytes> cases = hostile::WavesThatLieOrHoldNoFrame();
+    cases.push_back({"an empty data chunk to convert", Wave("", at22k)});
+    cases.push_back({"less than a frame to convert", Wave(Silence(1), at22k)});
+    cases.push_back({"less than a stereo frame to convert", Wave(Silence(1), stereo8bit)});
     for (const auto& c : cases) {
         EXPECT_FALSE(platform::audio::DecodeWave(c.bytes)) << c.name;
     }

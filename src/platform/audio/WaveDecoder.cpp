@@ -1,39 +1,16 @@
 #include "platform/audio/WaveDecoder.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "platform/WaveHeader.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/SdlLibrary.h"
 
 namespace platform::audio {
 
 namespace {
-
-std::uint32_t Little32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 4; i-- > 0;) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
-}
-
-// SDL allocates what a chunk claims before it reads a byte of it, so a 4 KB file
-// whose data chunk claims 4 GiB would take 4 GiB. Walk the chunks first: the RIFF
-// header and every chunk up to the end of the file must fit in the file (only the
-// pad byte after an odd-sized last chunk may be missing).
-bool ChunksFitInFile(const std::string& bytes) {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return false;
-    if (Little32(bytes, 4) > bytes.size() - 8) return false;
-    std::size_t at = 12;
-    while (bytes.size() - at >= 8) {
-        const std::uint32_t length = Little32(bytes, at + 4);
-        if (length > bytes.size() - at - 8) return false;
-        at += 8 + std::size_t{length};
-        at = std::min(bytes.size(), at + length % 2);
-    }
-    return true;
-}
 
 // 16-bit sound at the device rate, as the game's own are, is taken as it is: SDL's
 // converter goes through floating point and loses a bit on the way back.
@@ -74,7 +51,9 @@ std::optional<Sound> Converted(const SdlLibrary& sdl, const SDL_AudioSpec& wave,
 }  // namespace
 
 std::optional<Sound> DecodeWave(const std::string& bytes) {
-    if (!ChunksFitInFile(bytes)) return std::nullopt;
+    // SDL allocates what a chunk claims before it reads a byte of it, so a 4 KB file
+    // whose data chunk claims 4 GiB would take 4 GiB: the chunks are walked first.
+    if (!WaveChunksFitInFile(bytes)) return std::nullopt;
     const SdlLibrary* const sdl = Sdl();
     if (sdl == nullptr) return std::nullopt;
     SDL_RWops* source = sdl->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
