@@ -71,8 +71,16 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Walks one MTrk body; records tempo changes and the tick of the track's last event.
-bool ParseTrack(Reader track, std::vector<TempoChange>& tempos, std::uint32_t& lastTick) {
+// A channel message at its tick, before the tempo map turns ticks into time.
+struct TickMessage {
+    std::uint32_t tick;
+    std::uint32_t message;
+};
+
+// Walks one MTrk body; records tempo changes, the tick of the track's last event and,
+// when asked, its channel messages.
+bool ParseTrack(Reader track, std::vector<TempoChange>& tempos, std::uint32_t& lastTick,
+                std::vector<TickMessage>* messages) {
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     while (track.Left() > 0) {
@@ -95,10 +103,13 @@ bool ParseTrack(Reader track, std::vector<TempoChange>& tempos, std::uint32_t& l
         if (status < 0xF0) {
             running = status;
             const int dataBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+            std::uint32_t message = status;
             for (int i = 0; i < dataBytes; ++i) {
                 std::uint8_t value;
                 if (!track.Byte(value) || (value & 0x80u)) return false;
+                message |= std::uint32_t{value} << (8 * (i + 1));
             }
+            if (messages != nullptr) messages->push_back({lastTick, message});
         } else if (status == 0xF0 || status == 0xF7) {
             running = 0;
             std::uint32_t length;
@@ -156,15 +167,17 @@ std::optional<Header> ReadHeader(Reader& file) {
     return header;
 }
 
-// What the tracks say about time: every tempo change, and the last event's tick.
+// What the tracks say about time: every tempo change, and the last event's tick; and
+// their channel messages, when asked for.
 struct TrackTimes {
     std::vector<TempoChange> tempos;
     std::uint32_t lastTick = 0;
+    std::vector<TickMessage> messages;
 };
 
 // Reads chunks until `count` MTrk chunks have been parsed; unknown chunk types are
 // skipped, as the format allows.
-std::optional<TrackTimes> ReadTracks(Reader& file, std::uint32_t count) {
+std::optional<TrackTimes> ReadTracks(Reader& file, std::uint32_t count, bool withMessages) {
     TrackTimes times;
     std::uint32_t found = 0;
     while (found < count) {
@@ -174,7 +187,9 @@ std::optional<TrackTimes> ReadTracks(Reader& file, std::uint32_t count) {
         if (!file.BigEndian(4, length) || length > file.Left()) return std::nullopt;
         if (isTrack) {
             std::uint32_t trackLast = 0;
-            if (!ParseTrack(Reader(file.Here(), length), times.tempos, trackLast)) return std::nullopt;
+            if (!ParseTrack(Reader(file.Here(), length), times.tempos, trackLast,
+                            withMessages ? &times.messages : nullptr))
+                return std::nullopt;
             times.lastTick = std::max(times.lastTick, trackLast);
             ++found;
         }
@@ -183,44 +198,84 @@ std::optional<TrackTimes> ReadTracks(Reader& file, std::uint32_t count) {
     return times;
 }
 
-// Milliseconds from the start to `lastTick`. Tempo changes from every track apply
-// to the whole piece, in tick order.
-double TempoMapMs(std::vector<TempoChange> tempos, std::uint32_t lastTick, std::uint32_t ticksPerQuarter) {
-    std::stable_sort(tempos.begin(), tempos.end(),
-                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-    const double perQuarter = ticksPerQuarter;
-    double micros = 0.0;
-    std::uint32_t tick = 0;
-    std::uint32_t tempo = kDefaultTempo;
-    for (const TempoChange& change : tempos) {
-        if (change.tick >= lastTick) break;
-        micros += (change.tick - tick) * static_cast<double>(tempo) / perQuarter;
-        tick = change.tick;
-        tempo = change.microsPerQuarter;
+// Milliseconds from the start of the piece to a tick, asked for in rising order.
+// Tempo changes from every track apply to the whole piece, in tick order; SMPTE
+// ticks are a fixed time each.
+class TickClock {
+public:
+    TickClock(const Header& header, std::vector<TempoChange> tempos)
+        : tempos_(std::move(tempos)), smpteSecondsPerTick_(header.smpteSecondsPerTick),
+          perQuarter_(header.ticksPerQuarter) {
+        std::stable_sort(tempos_.begin(), tempos_.end(),
+                         [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     }
-    micros += (lastTick - tick) * static_cast<double>(tempo) / perQuarter;
-    return micros / 1000.0;
+
+    double Ms(std::uint32_t tick) {
+        if (smpteSecondsPerTick_ > 0.0) return tick * smpteSecondsPerTick_ * 1000.0;
+        for (; next_ < tempos_.size() && tempos_[next_].tick < tick; ++next_)
+            Advance(tempos_[next_].tick, tempos_[next_].microsPerQuarter);
+        return (micros_ + (tick - tick_) * static_cast<double>(tempo_) / perQuarter_) / 1000.0;
+    }
+
+private:
+    void Advance(std::uint32_t tick, std::uint32_t tempo) {
+        micros_ += (tick - tick_) * static_cast<double>(tempo_) / perQuarter_;
+        tick_ = tick;
+        tempo_ = tempo;
+    }
+
+    std::vector<TempoChange> tempos_;
+    double smpteSecondsPerTick_;
+    double perQuarter_;
+    std::size_t next_ = 0;
+    double micros_ = 0.0;
+    std::uint32_t tick_ = 0;
+    std::uint32_t tempo_ = kDefaultTempo;
+};
+
+// The file read whole: its header and what its tracks hold.
+struct ReadFile {
+    Header header;
+    TrackTimes times;
+};
+
+std::optional<ReadFile> Read(const std::uint8_t* data, std::size_t size, bool withMessages) {
+    if (data == nullptr) return std::nullopt;
+    Reader file(data, size);
+    const std::optional<Header> header = ReadHeader(file);
+    if (!header) return std::nullopt;
+    std::optional<TrackTimes> times = ReadTracks(file, header->tracks, withMessages);
+    if (!times) return std::nullopt;
+    return ReadFile{*header, std::move(*times)};
 }
 
 }  // namespace
 
 std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t size) {
-    if (data == nullptr) return std::nullopt;
-    Reader file(data, size);
-    const std::optional<Header> header = ReadHeader(file);
-    if (!header) return std::nullopt;
-    std::optional<TrackTimes> times = ReadTracks(file, header->tracks);
-    if (!times) return std::nullopt;
-
+    std::optional<ReadFile> file = Read(data, size, false);
+    if (!file) return std::nullopt;
     MidiFileInfo info;
-    info.format = static_cast<int>(header->format);
-    info.trackCount = static_cast<int>(header->tracks);
-    info.lastTick = times->lastTick;
-    const double lengthMs = header->smpteSecondsPerTick > 0.0
-                                ? times->lastTick * header->smpteSecondsPerTick * 1000.0
-                                : TempoMapMs(std::move(times->tempos), times->lastTick, header->ticksPerQuarter);
-    info.lengthMs = std::min(lengthMs, kMaxPieceMs);
+    info.format = static_cast<int>(file->header.format);
+    info.trackCount = static_cast<int>(file->header.tracks);
+    info.lastTick = file->times.lastTick;
+    info.lengthMs = std::min(TickClock(file->header, std::move(file->times.tempos)).Ms(info.lastTick), kMaxPieceMs);
     return info;
+}
+
+std::optional<std::vector<MidiMessage>> ReadMidiMessages(const std::uint8_t* data, std::size_t size) {
+    std::optional<ReadFile> file = Read(data, size, true);
+    if (!file) return std::nullopt;
+    std::vector<TickMessage>& ticks = file->times.messages;
+    std::stable_sort(ticks.begin(), ticks.end(), [](const TickMessage& a, const TickMessage& b) { return a.tick < b.tick; });
+    TickClock clock(file->header, std::move(file->times.tempos));
+    std::vector<MidiMessage> messages;
+    messages.reserve(ticks.size());
+    for (const TickMessage& tick : ticks) {
+        const double ms = clock.Ms(tick.tick);
+        if (ms > kMaxPieceMs) break;  // the piece ends there
+        messages.push_back({ms, tick.message});
+    }
+    return messages;
 }
 
 }  // namespace platform::midi

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform::midi {
 
@@ -26,5 +27,17 @@ inline constexpr std::uintmax_t kMaxMidiFileBytes = 1u << 20;
 
 // Nothing when the bytes are not a complete, well-formed Standard MIDI File.
 std::optional<MidiFileInfo> InspectMidi(const std::uint8_t* data, std::size_t size);
+
+// One channel message of a piece at its time from the piece's start, packed as
+// Windows' midiOutShortMsg takes it: the status byte low, then its data bytes.
+struct MidiMessage {
+    double ms = 0.0;
+    std::uint32_t message = 0;
+};
+
+// The channel messages of a file InspectMidi takes, every track's merged in time
+// order (at equal times, the earlier track's first), up to kMaxPieceMs; nothing for
+// a file it refuses.
+std::optional<std::vector<MidiMessage>> ReadMidiMessages(const std::uint8_t* data, std::size_t size);
 
 }  // namespace platform::midi
