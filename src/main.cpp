@@ -1,13 +1,18 @@
 // Zentrova: answers --help and --version, checks that a display answers, then builds
-// the real platform and runs the game on it.
+// the real platform (Win32 on Windows, Qt elsewhere) and runs the game on it.
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
 #include "app/Program.h"
+#if defined(_WIN32)
+#include "platform/win32/ParentConsole.h"
+#include "platform/win32/WinPlatform.h"
+#else
 #include "platform/qt/GameApplication.h"
 #include "platform/qt/QtPlatform.h"
+#endif
 
 namespace {
 
@@ -35,12 +40,21 @@ int AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    platform::UseParentConsole();
+#endif
     if (const int status = AnswerCommandLine(argc, argv); status >= 0) return status;
+#if !defined(_WIN32)
     const auto app = platform::StartGameApplication("zentrova", argv[0]);
     if (app == nullptr) return 1;
+#endif
 
     try {
+#if defined(_WIN32)
+        platform::WinPlatform os;
+#else
         platform::QtPlatform os;
+#endif
         return ProgMain::RunProgram(os);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zentrova: %s\n", error.what());

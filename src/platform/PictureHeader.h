@@ -3,9 +3,14 @@
 // hundreds of megabytes. Plain C++, so that it can be tried on any bytes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
+
+// The largest picture file read: the game's own are at most 25 KB, and 1 MiB leaves
+// room for pictures at twice the size while refusing anything far from a picture.
+inline constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
 
 // The largest picture side taken. The game's largest picture is 460 x 250, so 920 x
 // 500 at twice the size; the icons are at most 256 x 256.

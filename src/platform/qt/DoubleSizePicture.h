@@ -7,10 +7,9 @@
 
 #include <string>
 
-namespace platform {
+#include "platform/DoubleSizePath.h"
 
-// "pic/title.gif" -> "pic/title@2x.gif"
-std::string DoubleSizePath(const std::string& path);
+namespace platform {
 
 // The 2x file of path when it is there, readable and exactly twice size; else a
 // null image. Only a 2x file that is there but unusable is reported.

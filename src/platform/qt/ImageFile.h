@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/PictureHeader.h"
 #include "platform/RegularFile.h"
 
 namespace platform {
-
-// The largest picture file read: the game's own are at most 25 KB, and 1 MiB leaves
-// room for pictures at twice the size while refusing anything far from a picture.
-inline constexpr std::uintmax_t kMaxPictureBytes = 1024 * 1024;
 
 // The decoded picture, or a null image when the file is missing, not a regular file,
 // larger than maxBytes, not a GIF or PNG within kMaxPictureSide on each side, or not
