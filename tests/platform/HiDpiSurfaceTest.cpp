@@ -162,18 +162,26 @@ QRect InkAtRatioOne(const TextCase& text) {
     return ChangedArea(single.Image(Surface::Canvas), kWhitePixel);
 }
 
-TEST_P(RatioTest, ABoxOverATextsInkAtRatioOneWipesItAtEveryRatio) {
+TEST_P(RatioTest, ATextInksOnlyTheDevicePixelsThatItsInkAtRatioOneTouches) {
+    // So a box with a pixel to spare around a text's ink at ratio 1 wipes it at every
+    // ratio, as every wipe of the game has.
+    const double ratio = GetParam();
     for (const TextCase& text : kTexts) {
         SCOPED_TRACE(QString::fromStdU32String(text.text).toStdString());
         const QRect ink = InkAtRatioOne(text);
         ASSERT_TRUE(ink.isValid());
         surfaces.ResizeSurface(Surface::Canvas, 464, 250);
         Draw(surfaces, text, kBlue);
-        surfaces.FillBox(Surface::Canvas, ink.left(), ink.top(), ink.right() + 1, ink.bottom() + 1, kWhite);
-        const QRect left = ChangedArea(Image(Surface::Canvas), kWhitePixel);
-        EXPECT_FALSE(left.isValid()) << "ink left at device " << left.x() << ',' << left.y() << ' ' << left.width()
-                                     << 'x' << left.height() << " around the box " << ink.x() << ',' << ink.y() << ' '
-                                     << ink.width() << 'x' << ink.height();
+        const QRect drawn = ChangedArea(Image(Surface::Canvas), kWhitePixel);
+        const int left = static_cast<int>(std::floor(ink.left() * ratio));
+        const int top = static_cast<int>(std::floor(ink.top() * ratio));
+        const QRect touched(QPoint(left, top), QPoint(static_cast<int>(std::ceil((ink.right() + 1) * ratio)) - 1,
+                                                      static_cast<int>(std::ceil((ink.bottom() + 1) * ratio)) - 1));
+        EXPECT_TRUE(touched.contains(drawn))
+            << "ink at device " << drawn.x() << ',' << drawn.y() << ' ' << drawn.width() << 'x' << drawn.height()
+            << " beyond " << touched.x() << ',' << touched.y() << ' ' << touched.width() << 'x' << touched.height();
+        surfaces.FillBox(Surface::Canvas, ink.left() - 1, ink.top() - 1, ink.right() + 2, ink.bottom() + 2, kWhite);
+        EXPECT_FALSE(ChangedArea(Image(Surface::Canvas), kWhitePixel).isValid());
     }
 }
 

@@ -98,6 +98,13 @@ void FakePlatform::UseDeviceRatio(double ratio) {
     shownImage_ = pixels_->Image(Surface::Window);
 }
 
+template <class Draw>
+void FakePlatform::Timed(Draw draw) {
+    const auto start = std::chrono::steady_clock::now();
+    draw(*pixels_);
+    drawingTime_ += std::chrono::steady_clock::now() - start;
+}
+
 const QImage& FakePlatform::Pixels(Surface s) const { return pixels_->Image(s); }
 
 void FakePlatform::ShowWindow() {
@@ -109,6 +116,7 @@ void FakePlatform::RepaintWindow() {
     shownWindow_ = window();
     shownImage_ = pixels_->Image(Surface::Window);
     if (timeline) timeline->Screen(*this);
+    if (onRepaint) onRepaint(*this);
 }
 
 void FakePlatform::NoteWidgets() {
@@ -183,7 +191,7 @@ void FakePlatform::Cover(SurfaceRecord& record, int x1, int y1, int x2, int y2) 
 }
 
 void FakePlatform::FillBox(Surface s, int x1, int y1, int x2, int y2, Colour colour) {
-    pixels_->FillBox(s, x1, y1, x2, y2, colour);
+    Timed([&](platform::ImageSurfaces& pixels) { pixels.FillBox(s, x1, y1, x2, y2, colour); });
     SurfaceRecord& record = Mutable(s);
     Cover(record, x1, y1, x2, y2);
     DrawOp op;
@@ -200,7 +208,7 @@ void FakePlatform::FillBox(Surface s, int x1, int y1, int x2, int y2, Colour col
 
 void FakePlatform::DrawText(Surface s, int x, int y, const std::u32string& text, const platform::Font& font,
                             Colour colour) {
-    pixels_->DrawText(s, x, y, text, font, colour);
+    Timed([&](platform::ImageSurfaces& pixels) { pixels.DrawText(s, x, y, text, font, colour); });
     DrawOp op;
     op.kind = DrawOp::Kind::Text;
     op.x1 = op.x2 = x;
@@ -215,7 +223,9 @@ void FakePlatform::DrawText(Surface s, int x, int y, const std::u32string& text,
 
 void FakePlatform::CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,
                              int destinationX, int destinationY) {
-    pixels_->CopyBlock(source, sourceX, sourceY, width, height, destination, destinationX, destinationY);
+    Timed([&](platform::ImageSurfaces& pixels) {
+        pixels.CopyBlock(source, sourceX, sourceY, width, height, destination, destinationX, destinationY);
+    });
     const std::vector<DrawOp> from = surface(source).ops;  // a copy: source and destination may be one surface
     SurfaceRecord& to = Mutable(destination);
     Cover(to, destinationX, destinationY, destinationX + width, destinationY + height);
@@ -248,7 +258,7 @@ void FakePlatform::CopyBlock(Surface source, int sourceX, int sourceY, int width
 }
 
 void FakePlatform::ResizeSurface(Surface s, int width, int height) {
-    pixels_->ResizeSurface(s, width, height);
+    Timed([&](platform::ImageSurfaces& pixels) { pixels.ResizeSurface(s, width, height); });
     Mutable(s) = {width, height, {}};
 }
 
@@ -261,7 +271,9 @@ bool FakePlatform::LoadPicture(const std::string& path) {
     picturesLoaded.push_back(path);
     if (!Exists(path)) return false;
     const std::string folder = programFolder + "/";
-    if (path.compare(0, folder.size(), folder) == 0) pixels_->LoadPicture(dataFolder + "/" + path.substr(folder.size()));
+    if (path.compare(0, folder.size(), folder) == 0) {
+        Timed([&](platform::ImageSurfaces& pixels) { pixels.LoadPicture(dataFolder + "/" + path.substr(folder.size())); });
+    }
     std::pair<int, int> size{layout::kCanvasUsedWidth, layout::kCanvasUsedHeight};
     for (const auto& [ending, dimensions] : pictureSizes) {
         if (EndsWith(path, ending)) size = dimensions;

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -136,6 +137,8 @@ public:
     std::string dataFolder = ZENTROVA_DATA_DIR;
     // Told of every repaint, widget change seen at a wait, sound, music command and question.
     Timeline* timeline = nullptr;
+    // Called at every repaint, after the timeline.
+    std::function<void(const FakePlatform&)> onRepaint;
 
     // --- what happened ---
     std::u32string caption;
@@ -167,6 +170,8 @@ public:
     std::uint64_t titleOrder = 0;
     bool MusicPlaying() const;  // a piece has been started, not stopped, and not played to its end
     std::uint32_t Now() const { return static_cast<std::uint32_t>(clock_); }
+    // The real time spent in the surface code's drawing so far, for a benchmark.
+    std::chrono::steady_clock::duration DrawingTime() const { return drawingTime_; }
 
     // --- platform::Platform ---
     void SetEventSink(platform::EventSink* sink) override { sink_ = sink; }
@@ -219,6 +224,9 @@ private:
     void WakeAt(std::uint64_t to);
     void NoteWidgets();
     std::uint64_t Absolute(std::uint32_t tick) const;
+    // Runs one call of the surface code, adding its time to DrawingTime().
+    template <class Draw>
+    void Timed(Draw draw);
 
     platform::EventSink* sink_ = nullptr;
     std::uint64_t clock_ = 0;  // virtual time; the tick count is its low 32 bits
@@ -233,6 +241,7 @@ private:
     std::unique_ptr<Player> player_;
     std::unique_ptr<platform::Sequencer> sequencer_;
     std::unique_ptr<platform::ImageSurfaces> pixels_;
+    std::chrono::steady_clock::duration drawingTime_{};
     SurfaceRecord shownWindow_;
     QImage shownImage_;
 };

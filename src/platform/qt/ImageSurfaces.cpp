@@ -134,24 +134,58 @@ void ImageSurfaces::DrawText(Surface surface, int x, int y, const std::u32string
     if (cell.isEmpty()) return;
     const QPointF origin(x, y + metrics.ascent());
     const QColor pen = ToQColor(colour);
-    // At another ratio the glyphs differ from their drawing at ratio 1 by a fraction of
-    // a pixel, and round ones reach further. Kept inside the box around its ink at
-    // ratio 1, the text stays inside every box that wipes it at ratio 1.
-    const QRect clip = ratio_ == 1 ? cell : DeviceRect(InkAtRatioOne(cell, origin, line, face, pen));
     QPainter painter(&image);
-    painter.setClipRect(QRectF(clip.x() / ratio_, clip.y() / ratio_, clip.width() / ratio_, clip.height() / ratio_));
+    if (ratio_ == 1) {
+        painter.setClipRect(cell);
+    } else {
+        // At another ratio the glyphs differ from their drawing at ratio 1 by a fraction
+        // of a pixel, and round ones reach further. Kept to the device pixels that the
+        // box around its ink at ratio 1 touches, within its own line, the text stays
+        // inside every box that wipes it at ratio 1 with a pixel to spare, and keeps
+        // every bit of its ink there.
+        const QRect clip = InkClip(cell, QRect(x, y, static_cast<int>(width), metrics.height()), origin, line, face);
+        // Set in device pixels: a clip whose logical edges are fractions is cut
+        // antialiased, and changes the glyphs' pixels inside it as well.
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+        painter.setClipRect(clip);
+        painter.setWorldTransform(world);
+    }
     painter.setPen(pen);
     DrawGameText(painter, origin, line, face);
 }
 
-QRect ImageSurfaces::InkAtRatioOne(const QRect& cell, const QPointF& origin, const QString& line, const QFont& face,
-                                   const QColor& pen) {
+QRect ImageSurfaces::InkClip(const QRect& cell, const QRect& line, const QPointF& origin, const QString& text,
+                              const QFont& face) {
+    return OutwardDeviceRect(InkAtRatioOne(cell, line, origin, text, face)).intersected(DeviceRect(cell));
+}
+
+QRect ImageSurfaces::OutwardDeviceRect(const QRect& logical) const {
+    if (logical.isEmpty()) return {};
+    const auto edge = [this](int v, auto round) { return static_cast<int>(round(static_cast<double>(v) * ratio_)); };
+    const int left = edge(logical.left(), [](double d) { return std::floor(d); });
+    const int top = edge(logical.top(), [](double d) { return std::floor(d); });
+    const int right = edge(logical.left() + logical.width(), [](double d) { return std::ceil(d); });
+    const int bottom = edge(logical.top() + logical.height(), [](double d) { return std::ceil(d); });
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect ImageSurfaces::InkAtRatioOne(const QRect& cell, const QRect& line, const QPointF& origin, const QString& text,
+                                   const QFont& face) {
+    // A line wholly inside its surface inks the same box wherever it is drawn: that
+    // box is kept, relative to the line, by text and font.
+    const bool whole = cell == line;
+    const InkKey key{text, face.pixelSize(), face.bold(), face.italic()};
+    if (whole) {
+        const auto found = inkBoxes_.find(key);
+        if (found != inkBoxes_.end()) return found->second.translated(line.topLeft());
+    }
     QImage single(cell.size(), QImage::Format_ARGB32_Premultiplied);
     single.fill(Qt::transparent);
     QPainter painter(&single);
     painter.translate(-cell.topLeft());
-    painter.setPen(pen);
-    DrawGameText(painter, origin, line, face);
+    painter.setPen(Qt::black);
+    DrawGameText(painter, origin, text, face);
     painter.end();
     QRect ink;
     for (int row = 0; row < single.height(); ++row) {
@@ -162,7 +196,12 @@ QRect ImageSurfaces::InkAtRatioOne(const QRect& cell, const QPointF& origin, con
         while (right >= left && qAlpha(pixels[right]) == 0) --right;
         if (left <= right) ink |= QRect(left, row, right - left + 1, 1);
     }
-    return ink.translated(cell.topLeft());
+    ink.translate(cell.topLeft());
+    if (whole) {
+        if (inkBoxes_.size() >= kMaxInkBoxes) inkBoxes_.clear();
+        inkBoxes_.emplace(key, ink.translated(-line.topLeft()));
+    }
+    return ink;
 }
 
 void ImageSurfaces::CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,

@@ -12,7 +12,9 @@
 #include <QSize>
 
 #include <array>
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/Platform.h"
@@ -53,14 +55,29 @@ private:
     static std::size_t Index(Surface surface) { return static_cast<std::size_t>(surface); }
     int DeviceEdge(long long logical) const;
     QRect DeviceRect(const QRect& logical) const;
-    // The box around what the text inks when drawn at ratio 1 in its cell (logical
-    // pixels, empty when it inks nothing).
-    static QRect InkAtRatioOne(const QRect& cell, const QPointF& origin, const QString& line, const QFont& face,
-                               const QColor& pen);
+    // Where a text may ink at this ratio, in device pixels: those that the box around
+    // its ink at ratio 1 touches, within those of cell.
+    QRect InkClip(const QRect& cell, const QRect& line, const QPointF& origin, const QString& text, const QFont& face);
+    // The device pixels that a logical box touches.
+    QRect OutwardDeviceRect(const QRect& logical) const;
+    // The box around what the text inks when drawn at ratio 1 within cell, the part
+    // of its line inside the surface (logical pixels, empty when it inks nothing).
+    QRect InkAtRatioOne(const QRect& cell, const QRect& line, const QPointF& origin, const QString& text,
+                        const QFont& face);
     // A surface of the given logical size filled with one colour.
     QImage FilledImage(QSize size, const QColor& colour) const;
 
+    struct InkKey {
+        QString text;
+        int pixelSize;
+        bool bold, italic;
+        std::weak_ordering operator<=>(const InkKey&) const = default;
+    };
+    // The game's texts are few; a run of new ones (scores, say) only starts it afresh.
+    static constexpr std::size_t kMaxInkBoxes = 512;
+
     qreal ratio_ = 1;
+    std::map<InkKey, QRect> inkBoxes_;  // relative to the top-left of the text's line
     std::array<QImage, 3> images_;  // by Surface
     std::array<QSize, 3> sizes_;
 };
