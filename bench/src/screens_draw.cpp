@@ -15,12 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
-#include "base/FrmMainState.h"
-#include "base/Random.h"
 #include "support/FakePlatform.h"
 #include "support/ScriptedRun.h"
-#include "tables/Tables.h"
 
 namespace {
 
@@ -38,12 +34,7 @@ std::string Utf8(const std::u32string& text) { return QString::fromStdU32String(
 // One scripted run at this ratio: what each repaint cost to draw.
 std::vector<Repaint> PlayAt(double ratio) {
     fake::FakePlatform os;
-    FrmMain::pressedButton = 0;
-    FrmMain::scanMode = 0;
-    FrmMain::bgmNoLoop = 0;
-    ProgMain::AttachPlatform(os);
-    ProgMain::InitTables();
-    ProgMain::Randomize(os.seed);
+    fake::PrepareProgram(os);
     os.UseDeviceRatio(ratio);
     std::vector<Repaint> repaints;
     std::chrono::steady_clock::duration before{};

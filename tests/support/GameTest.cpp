@@ -2,21 +2,11 @@
 
 #include <algorithm>
 
-#include "app/Program.h"
-#include "base/FrmMainState.h"
-#include "base/Random.h"
-#include "tables/Tables.h"
+#include "support/ScriptedRun.h"
 
 namespace fake {
 
-void GameTest::SetUp() {
-    FrmMain::pressedButton = 0;
-    FrmMain::scanMode = 0;
-    FrmMain::bgmNoLoop = 0;
-    ProgMain::AttachPlatform(os);
-    ProgMain::InitTables();
-    ProgMain::Randomize(os.seed);
-}
+void GameTest::SetUp() { PrepareProgram(os); }
 
 std::vector<std::string> GameTest::WaveNames() const {
     std::vector<std::string> names;

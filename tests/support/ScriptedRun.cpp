@@ -2,10 +2,21 @@
 
 #include "app/Program.h"
 #include "base/FrmMainState.h"
+#include "base/Random.h"
+#include "tables/Tables.h"
 
 namespace fake {
 
 using platform::Label;
+
+void PrepareProgram(FakePlatform& os) {
+    FrmMain::pressedButton = 0;
+    FrmMain::scanMode = 0;
+    FrmMain::bgmNoLoop = 0;
+    ProgMain::AttachPlatform(os);
+    ProgMain::InitTables();
+    ProgMain::Randomize(os.seed);
+}
 
 int ScriptedRun::Play(FakePlatform& os) {
     player_.onMenu = [this, &os](const FakePlatform&) { return MenuPress(os); };

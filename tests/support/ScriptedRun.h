@@ -13,6 +13,10 @@
 
 namespace fake {
 
+// The program as at start-up, attached to os: the shared state reset, the tables
+// filled and the random source seeded with os.seed.
+void PrepareProgram(FakePlatform& os);
+
 class ScriptedRun {
 public:
     // Plays the program on os, which the caller has attached to the game as a fresh
