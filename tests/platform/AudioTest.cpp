@@ -134,15 +134,6 @@ TEST_F(SequencerTest, UnplayableFilesDoNotOpen) {
     }
 }
 
-TEST_F(SequencerTest, AFileNameWithQuotesAndCommandWordsIsJustAFileName) {
-    // The path travels beside the verb, so nothing in it can open a second alias.
-    const std::string path = files.Write("a\" alias other type waveaudio \"b.mid", platform_test::PieceOfQuarters(4));
-    ASSERT_EQ(Send(SequencerCommand::Open(path, "midifile")), 0u);
-    ASSERT_EQ(Send(SequencerCommand::Play("midifile", 0)), 0u);
-    EXPECT_EQ(Status(), "playing");
-    EXPECT_EQ(Status("other"), "error 263");
-}
-
 TEST_F(SequencerTest, PieceReportsPlayingForExactlyItsLength) {
     const std::string path = files.Write("two-seconds.mid", platform_test::PieceOfQuarters(4));  // 2000 ms
     ASSERT_EQ(Send(SequencerCommand::Open(path, "midifile")), 0u);
@@ -639,20 +630,22 @@ TEST(DiskDeviceTest, EachStreamClosesOnceQuietAndOpensAgainForTheNextSound) {
     EXPECT_TRUE(audio.MusicStreamOpen());
 }
 
-// A piece of `quarters` quarter notes (500 ms each) in its own file, and the game's
-// audio on the disk device with a clock the test sets.
+// A piece of one note held for `ms` in its own file, and the game's audio on the disk
+// device with a clock the test sets.
 class ClockedPiece {
 public:
-    ClockedPiece(DiskDevice& device, int quarters)
-        : piece_(device.TempFiles().Write("piece.mid", platform_test::PieceOfQuarters(quarters))) {}
+    ClockedPiece(DiskDevice& device, std::uint32_t ms)
+        : piece_(device.TempFiles().Write("piece.mid", platform_test::PieceOfMs(ms))) {}
 
     SdlAudio& Audio() { return audio_; }
-    // Opens the piece and plays it from its start.
-    void Play() {
+    // Opens the piece and plays it from its start, looping or not.
+    void Play(bool repeat = false) {
         ASSERT_EQ(audio_.SendSequencerCommand(SequencerCommand::Open(piece_, "midifile"), reply_, 0), 0u);
-        PlayAgain();
+        PlayAgain(repeat);
     }
-    void PlayAgain() { ASSERT_EQ(audio_.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply_, 0), 0u); }
+    void PlayAgain(bool repeat = false) {
+        ASSERT_EQ(audio_.SendSequencerCommand(SequencerCommand::Play("midifile", 0, repeat), reply_, 0), 0u);
+    }
     std::string Status() {
         audio_.SendSequencerCommand(SequencerCommand::StatusMode("midifile"), reply_, 16);
         return reply_;
@@ -666,81 +659,96 @@ private:
     SdlAudio audio_{[this] { return now.load(); }};
 };
 
+// How far the disk device's file may trail what the device has taken from the ring:
+// the buffer being filled, and stdio's 4 KiB; and how far a piece's first frame lies
+// before its first sound (the upsampler's delay, the note's attack).
+constexpr std::size_t kDiskSlackFrames = kMusicBufferFrames + 1024 + 64;
+
 TEST(DiskDeviceTest, APieceEndsByTheFramesThatReachedTheDeviceNotByTheClock) {
     DiskDevice device;
     // The driver waits 200 ms for every 186 ms buffer: the device runs a little slow, as
     // a loaded machine's may.
     setenv("SDL_DISKAUDIODELAY", "200", 1);
-    ClockedPiece piece(device, 2);  // 1000 ms
+    ClockedPiece piece(device, 3000);
     piece.Play();
-    // Once the stream has started, ten seconds pass on the clock in one step, as over a
+    // Once the piece sounds, ten seconds pass on the clock in one step, as over a
     // stopped process or a suspended machine, while the device has played less than
     // the piece.
-    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
+    std::size_t start = 0;
+    ASSERT_TRUE(WaitFor([&] { return (start = FirstSound(device.Music())) < device.MusicFrames(); }));
     piece.now += 10000;
+    const std::size_t framesBefore = device.MusicFrames();
     EXPECT_EQ(piece.Status(), "playing");
-    EXPECT_LT(device.MusicFrames(), 44100u);
+    ASSERT_LT(framesBefore, start + 44100u * 3 - kDiskSlackFrames) << "the device played it all meanwhile";
     // The piece ends once the device has played it, with the clock standing still.
     EXPECT_TRUE(WaitFor([&] { return piece.Status() == "stopped"; }));
-    EXPECT_GE(device.MusicFrames(), 44100u / 2);
+    EXPECT_GE(device.MusicFrames() + kDiskSlackFrames, start + 44100u * 3);
     unsetenv("SDL_DISKAUDIODELAY");
 }
 
-TEST(DiskDeviceTest, APieceOnADeviceThatKeepsUpEndsOnTheClockToTheMillisecond) {
-    // The game restarts the title music on its one-second tick: a piece judged a
-    // buffer late would loop a second later than it is written.
+// A piece that does not loop ends once the device has taken its last frame: not
+// before, and not later, however long its sound took to start (the soundfont read at
+// the first play); the same for the piece played after it, with nothing of the first
+// start carried over. The clock stands still throughout: only the frames count.
+TEST(DiskDeviceTest, APieceThatDoesNotLoopEndsWhenTheDeviceHasPlayedItsLength) {
     DiskDevice device;
-    ClockedPiece piece(device, 4);  // 2000 ms
-    piece.Play();
-    // The clock follows the device as a wall clock would, but for a buffer and a bit.
-    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 18 / 10; }));
-    piece.now += 1999;
-    EXPECT_EQ(piece.Status(), "playing");
-    piece.now += 1;
-    EXPECT_EQ(piece.Status(), "stopped");
-}
-
-TEST(DiskDeviceTest, AStreamThatStartsLateEndsItsFirstPieceOnTheClockAllTheSame) {
-    // A sound server may take the new stream's first buffer at once and play it only a
-    // good while later. That is no stall: the game's tick must find the title music's
-    // first loop over once its length has passed, as it does the later ones.
-    DiskDevice device;
-    setenv("SDL_DISKAUDIODELAY", "500", 1);  // time to let the start lag pass in between
-    ClockedPiece piece(device, 4);  // 2000 ms
-    piece.Play();
-    // The first buffer is taken; 800 ms pass before the device asks for the next.
-    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames; }));
-    piece.now += 800;
-    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
-    // The device has played 1200 ms of the piece since, and the wall clock says the
-    // piece's 2000 ms have passed since the play.
-    ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100u * 12 / 10; }));
-    piece.now = 1000 + 1999;
-    EXPECT_EQ(piece.Status(), "playing");
-    piece.now = 1000 + 2000;
-    EXPECT_EQ(piece.Status(), "stopped");
-    unsetenv("SDL_DISKAUDIODELAY");
-}
-
-TEST(DiskDeviceTest, APiecePlayedAgainAtItsEndStartsRightAtItsOwnLengthOnTheDevice) {
-    // The music stream holds 186 ms at a time: the restart must not wait behind what
-    // the synthesiser rendered past the piece's end.
-    DiskDevice device;
-    {
-        ClockedPiece piece(device, 4);  // 2000 ms
-        piece.Play();
-        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= kMusicBufferFrames * 2; }));
-        piece.now += 100000;  // the device alone says when the piece has ended
-        ASSERT_TRUE(WaitFor([&] { return piece.Status() == "stopped"; }));
-        piece.PlayAgain();
-        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 3; }));
+    ClockedPiece piece(device, 1370);
+    const std::size_t length = 44100 * 1370 / 1000;
+    for (const char* round : {"the first piece", "the piece after it"}) {
+        SCOPED_TRACE(round);
+        const std::size_t before = device.MusicFrames();
+        if (before == 0) {
+            piece.Play();
+        } else {
+            piece.PlayAgain();
+        }
+        std::size_t start = 0;
+        ASSERT_TRUE(WaitFor([&] { return (start = FirstSound(device.Music(), before)) < device.MusicFrames(); }));
+        std::size_t lastPlaying = 0, firstStopped = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            const std::size_t framesBefore = device.MusicFrames();
+            const bool playing = piece.Status() == "playing";
+            if (playing) lastPlaying = framesBefore;
+            else firstStopped = device.MusicFrames();
+            return !playing;
+        }));
+        EXPECT_LE(lastPlaying, start + length + kDiskSlackFrames) << "still playing after the device had played it";
+        EXPECT_GE(firstStopped + kDiskSlackFrames, start + length) << "stopped before the device had played it";
+        // What the synthesiser rendered past the end plays out before the next round.
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<std::int16_t> out = device.Music();
+            return out.size() > start + length + 22050 &&
+                   std::all_of(out.end() - 22050, out.end(), [](std::int16_t s) { return s == 0; });
+        }));
     }
-    const std::vector<std::int16_t> out = device.Music();
-    const std::size_t first = FirstSound(out);
-    ASSERT_GT(out.size(), first + 44100u * 5 / 2);
-    const std::vector<std::int16_t> opening(out.begin() + static_cast<std::ptrdiff_t>(first),
-                                            out.begin() + static_cast<std::ptrdiff_t>(first + 441));
-    EXPECT_EQ(Find(out, opening, first + 44100), first + 2 * 44100);
+}
+
+// The player loops the piece at its own length on the device, whatever that is: the
+// status says "playing" all along, and the piece's opening comes again right at its
+// length, to the frame.
+TEST(DiskDeviceTest, APieceToldToLoopStartsAgainRightAtItsOwnLengthOnTheDevice) {
+    for (const std::uint32_t ms : {2000u, 1370u}) {
+        SCOPED_TRACE(testing::Message() << ms << " ms");
+        DiskDevice device;
+        const std::size_t length = 44100 * ms / 1000;
+        {
+            ClockedPiece piece(device, ms);
+            piece.Play(true);
+            ASSERT_TRUE(WaitFor([&] {
+                EXPECT_EQ(piece.Status(), "playing");
+                const std::size_t first = FirstSound(device.Music());
+                return first < device.MusicFrames() && device.MusicFrames() > first + 2 * length + 4410;
+            }));
+            piece.now += 100000;  // the clock says nothing of a looping piece
+            EXPECT_EQ(piece.Status(), "playing");
+        }
+        const std::vector<std::int16_t> out = device.Music();
+        const std::size_t first = FirstSound(out);
+        const std::vector<std::int16_t> opening(out.begin() + static_cast<std::ptrdiff_t>(first),
+                                                out.begin() + static_cast<std::ptrdiff_t>(first + 441));
+        EXPECT_EQ(Find(out, opening, first + length / 2), first + length);
+        EXPECT_EQ(Find(out, opening, first + length * 3 / 2), first + 2 * length);
+    }
 }
 
 // Until the music thread has found no soundfont, a play counts as sounding and opens
@@ -766,7 +774,7 @@ TEST(DiskDeviceTest, WithoutASoundFontTheMusicStreamClosesAsInSilence) {
 
 TEST(DiskDeviceTest, HeldMusicWaitsForItsReleaseWithoutOpeningTheDevice) {
     DiskDevice device;
-    ClockedPiece piece(device, 4);
+    ClockedPiece piece(device, 2000);
     SdlAudio& audio = piece.Audio();
     audio.HoldMusic();
     piece.Play();

@@ -24,12 +24,6 @@
 #include "platform/qt/GameFont.h"
 #include "platform/qt/ImageSurfaces.h"
 
-namespace platform::audio {
-void PrintTo(FluidMusic::Start start, std::ostream* out) {
-    *out << (start == FluidMusic::Start::Playing ? "Playing" : "NoSynth");
-}
-}  // namespace platform::audio
-
 namespace {
 
 using platform::SequencerCommand;
@@ -283,9 +277,9 @@ TEST(FileCapsTest, ASoundFontOf256MebibytesIsUsedAndOneByteMoreIsNot) {
         music.Play(pieceBytes, 0);
         if (c.within) {
             EXPECT_TRUE(WaitFor([&] { return music.PieceRendered(); }));
-            EXPECT_EQ(music.Play(pieceBytes, 0), FluidMusic::Start::Playing);
+            EXPECT_TRUE(music.Play(pieceBytes, 0).has_value());
         } else {
-            EXPECT_TRUE(WaitFor([&] { return music.Play(pieceBytes, 0) == FluidMusic::Start::NoSynth; }));
+            EXPECT_TRUE(WaitFor([&] { return !music.Play(pieceBytes, 0).has_value(); }));
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   c.within ? "" : "zentrova: cannot read the soundfont " + path + ", music is silent\n");

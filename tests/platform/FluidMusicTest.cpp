@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/FileFixtures.h"
@@ -86,15 +87,17 @@ public:
 
     FluidMusic& Synth() { return music_; }
 
-    // Plays `piece` from its start, after whatever was playing has faded out of the
-    // ring, so that the next frames taken are the piece's first.
-    FluidMusic::Start Play(const std::string& piece) {
+    // Plays `piece` from `fromTick`, looping when told how, after whatever was playing
+    // has faded out of the ring, so that the next frames taken are the piece's first.
+    // False once the music thread has found that nothing can sound.
+    bool Play(const std::string& piece, std::uint32_t fromTick = 0,
+              std::optional<FluidMusic::Loop> loop = std::nullopt) {
         music_.Stop();
         Samples fade(2 * platform::audio::kFadeFrames);
         for (int round = 0; round < 4 && mixer_.MusicStopPending(); ++round)
             mixer_.MixMusic(fade.data(), platform::audio::kFadeFrames);
         EXPECT_FALSE(mixer_.MusicStopPending());
-        return music_.Play(piece, 0);
+        return music_.Play(piece, fromTick, loop).has_value();
     }
 
     // The next `frames` stereo frames, each part taken once it has been written.
@@ -155,7 +158,7 @@ TEST(FluidMusicTest, PiecesOfTheGamesLengthAndLongerPlayToTheirEndWithoutAGapOrA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Music music;
-        ASSERT_EQ(music.Play(Piece({{c.quarters, {60}}})), FluidMusic::Start::Playing);
+        ASSERT_TRUE(music.Play(Piece({{c.quarters, {60}}})));
         ExpectEveryQuarterLikeTheOneBefore(music.Take(c.quarters * kQuarterFrames), c.quarters);
     }
 }
@@ -187,6 +190,40 @@ TEST(FluidMusicTest, APieceUpTo64SecondsIsPlayedAgainFromMemoryALongerOneIsSynth
             const std::uint64_t blocksOfThePiece = c.quarters * 1280 * 22050 / 1000 / 4096;  // 4096 frames a block
             EXPECT_GE(music.Synth().SynthesisedBlocks(), synthesised + blocksOfThePiece);
         }
+    }
+}
+
+// The blocks of 4096 frames a synthesiser of its own renders of a note held `ms`.
+std::uint64_t RenderedBlocks(std::uint32_t ms) {
+    const Bytes bytes = platform_test::PieceOfMs(ms);
+    Music music;
+    music.Play(std::string(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(music.TakeUntilRendered());
+    return music.Synth().SynthesisedBlocks();
+}
+
+// At the very edge: the longest note whose rendering takes less than 64 s (344 blocks)
+// is played again from memory, one a millisecond longer is rendered again.
+TEST(FluidMusicTest, APieceRenderedInUnder64SecondsIsKeptAndOneJustLongerIsNot) {
+    constexpr std::uint64_t kKeptBlocks = 64 * 22050 / 4096 - 1;
+    std::uint32_t within = 55000, over = 66000;
+    ASSERT_LE(RenderedBlocks(within), kKeptBlocks);
+    ASSERT_GT(RenderedBlocks(over), kKeptBlocks);
+    while (over - within > 1) {
+        const std::uint32_t middle = (within + over) / 2;
+        (RenderedBlocks(middle) <= kKeptBlocks ? within : over) = middle;
+    }
+    for (const auto& [ms, kept] : {std::pair{within, true}, std::pair{over, false}}) {
+        SCOPED_TRACE(testing::Message() << ms << " ms");
+        const Bytes bytes = platform_test::PieceOfMs(ms);
+        const std::string piece(bytes.begin(), bytes.end());
+        Music music;
+        music.Play(piece);
+        ASSERT_TRUE(music.TakeUntilRendered());
+        const std::uint64_t synthesised = music.Synth().SynthesisedBlocks();
+        music.Play(piece);
+        music.Take(kRate);
+        EXPECT_EQ(music.Synth().SynthesisedBlocks() == synthesised, kept);
     }
 }
 
@@ -251,7 +288,7 @@ TEST(FluidMusicTest, ASoundFontThatCannotBeUsedIsNamedOnceInItsOwnWords) {
         {
             Music music(c.soundFonts);
             // Playing counts until the music thread has looked; from then on it is silent.
-            EXPECT_TRUE(WaitFor([&] { return music.Play(piece) == FluidMusic::Start::NoSynth; }));
+            EXPECT_TRUE(WaitFor([&] { return !music.Play(piece); }));
             music.Play(piece);
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
@@ -259,55 +296,168 @@ TEST(FluidMusicTest, ASoundFontThatCannotBeUsedIsNamedOnceInItsOwnWords) {
 }
 
 // Plays a piece of piano and then violin, too long to be kept, changes the soundfont
-// file (`change`) a moment into it, plays it to its end and then plays a piece of
-// flute: what comes out, in the mixer's frames. The first 64 s of a piece are
-// rendered at once; with a ring of 3 s, the violin, from 66.6 s on, comes from the
-// soundfont after the change.
-Samples PlayAndChangeTheSoundFont(const std::string& soundFont, const std::function<void()>& change) {
+// file (`change`) a moment into it and plays it to its end: what comes out, in the
+// mixer's frames. The first 64 s of a piece are rendered at once; with a ring of 3 s,
+// the violin, from 66.6 s on, is rendered after the change. Then plays a piece of
+// flute, which reads the soundfont again: its frames follow when it sounds.
+struct AfterTheChange {
+    Samples out;
+    bool fluteSounds = false;
+};
+
+AfterTheChange PlayAndChangeTheSoundFont(const std::string& soundFont, const std::function<void()>& change) {
     Music music({soundFont}, std::size_t{1} << 17);
     music.Play(Piece({{52, {60, 64}}, {8, {67}, kViolin}}));
-    Samples out = music.Take(kQuarterFrames);
+    AfterTheChange result{music.Take(kQuarterFrames)};
     change();
     const Samples rest = music.Take(59 * kQuarterFrames);
-    out.insert(out.end(), rest.begin(), rest.end());
+    result.out.insert(result.out.end(), rest.begin(), rest.end());
     EXPECT_TRUE(music.TakeUntilRendered());
     music.Play(Piece({{4, {72, 76}, kFlute}}));
-    const Samples next = music.Take(4 * kQuarterFrames);
-    out.insert(out.end(), next.begin(), next.end());
-    return out;
+    // The flute sounds, or the music thread finds it cannot.
+    EXPECT_TRUE(WaitFor([&] { return music.Synth().Silent() || music.Synth().PieceRendered(); }));
+    result.fluteSounds = !music.Synth().Silent();
+    if (result.fluteSounds) {
+        const Samples next = music.Take(4 * kQuarterFrames);
+        result.out.insert(result.out.end(), next.begin(), next.end());
+    }
+    return result;
 }
 
-TEST(FluidMusicTest, TheSoundFontIsReadOnceWhateverBecomesOfItsFileLater) {
+// The piece being rendered keeps the soundfont it started with, whatever becomes of
+// the file; the next piece reads the file again and sounds as it now says, or stays
+// silent with one line.
+TEST(FluidMusicTest, EachPieceReadsTheSoundFontAfreshAndAChangeNeverReachesAPieceBeingRendered) {
     FileFixtures files;
     const std::string copy = files.Path("own.sf2");
-    const Samples untouched = PlayAndChangeTheSoundFont(kTimGM6mb, [] {});
-    ASSERT_GT(Rms(untouched, 55 * kQuarterFrames * 2, kQuarterFrames * 2), 300.0) << "the violin";
-    ASSERT_GT(Rms(untouched, 60 * kQuarterFrames * 2, kQuarterFrames * 2), 300.0) << "the flute";
+    const AfterTheChange untouched = PlayAndChangeTheSoundFont(kTimGM6mb, [] {});
+    ASSERT_TRUE(untouched.fluteSounds);
+    ASSERT_GT(Rms(untouched.out, 55 * kQuarterFrames * 2, kQuarterFrames * 2), 300.0) << "the violin";
+    ASSERT_GT(Rms(untouched.out, 60 * kQuarterFrames * 2, kQuarterFrames * 2), 300.0) << "the flute";
+    const Samples violin(untouched.out.begin(), untouched.out.begin() + 60 * kQuarterFrames * 2);
+    auto cannotRead = [&] { return "zentrova: cannot read the soundfont " + copy + ", music is silent\n"; };
     const struct {
         const char* name;
         std::function<void()> change;
+        bool fluteSounds;
+        std::string said;
     } cases[] = {
+        {"replaced by a copy of itself",
+         [&] {
+             const std::string other = files.Path("other.sf2");
+             std::filesystem::copy_file(kTimGM6mb, other);
+             ASSERT_EQ(std::rename(other.c_str(), copy.c_str()), 0);
+         },
+         true, ""},
         {"replaced by other bytes",
          [&] {
              const std::string other = files.Write("other.sf2", std::string(5000, 'A').data(), 5000);
              ASSERT_EQ(std::rename(other.c_str(), copy.c_str()), 0);
-         }},
-        {"cut short in place", [&] { ASSERT_EQ(::truncate(copy.c_str(), 1000), 0); }},
-        {"deleted", [&] { ASSERT_EQ(std::remove(copy.c_str()), 0); }},
+         },
+         false, cannotRead()},
+        {"cut short in place", [&] { ASSERT_EQ(::truncate(copy.c_str(), 1000), 0); }, false, cannotRead()},
+        {"deleted", [&] { ASSERT_EQ(std::remove(copy.c_str()), 0); }, false,
+         "zentrova: no General MIDI soundfont found (looked for " + copy + "), music is silent\n"},
         {"made a FIFO",
          [&] {
              ASSERT_EQ(std::remove(copy.c_str()), 0);
              ASSERT_EQ(::mkfifo(copy.c_str(), 0600), 0);
-         }},
+         },
+         false, cannotRead()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(copy);
         std::filesystem::copy_file(kTimGM6mb, copy);
         testing::internal::CaptureStderr();
-        const Samples out = PlayAndChangeTheSoundFont(copy, c.change);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_TRUE(out == untouched);
+        const AfterTheChange after = PlayAndChangeTheSoundFont(copy, c.change);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(after.fluteSounds, c.fluteSounds);
+        ASSERT_GE(after.out.size(), violin.size());
+        EXPECT_TRUE(std::equal(violin.begin(), violin.end(), after.out.begin())) << "the piece being rendered changed";
+        if (c.fluteSounds) {
+            EXPECT_TRUE(after.out == untouched.out);
+        }
+    }
+}
+
+// Once said, a soundfont that cannot be used is not said again, however many pieces
+// find it so; a piece after it is mended sounds again.
+TEST(FluidMusicTest, ASoundFontThatTurnsBadIsNamedOnceHoweverManyPiecesFindItSo) {
+    FileFixtures files;
+    const std::string copy = files.Path("own.sf2");
+    std::filesystem::copy_file(kTimGM6mb, copy);
+    testing::internal::CaptureStderr();
+    {
+        Music music({copy});
+        ASSERT_TRUE(music.Play(Piece({{1, {60}}})));
+        ASSERT_TRUE(music.TakeUntilRendered());
+        ASSERT_EQ(::truncate(copy.c_str(), 1000), 0);
+        for (const std::uint8_t note : {std::uint8_t{62}, std::uint8_t{64}, std::uint8_t{65}}) {
+            SCOPED_TRACE(int{note});
+            music.Play(Piece({{1, {note}}}));
+            EXPECT_TRUE(WaitFor([&] { return music.Synth().Silent(); }));
+        }
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(kTimGM6mb, copy);
+        ASSERT_TRUE(music.Play(Piece({{1, {67}}})));
+        EXPECT_GT(Rms(music.Take(kQuarterFrames / 2), 0, kQuarterFrames), 300.0);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zentrova: cannot read the soundfont " + copy + ", music is silent\n");
+}
+
+// A piece rendered whole from its start is not what it sounds like from a later
+// point: played from there, it is rendered from there.
+TEST(FluidMusicTest, APieceInMemoryPlayedFromAnotherTickIsRenderedFromThatTick) {
+    const std::string piece = Piece({{1, {60}, kPiano}, {2, {72}, kFlute}});
+    Music fresh;
+    fresh.Play(piece, 96);
+    const Samples fromTheFlute = fresh.Take(kQuarterFrames);
+    ASSERT_GT(Rms(fromTheFlute, 0, kQuarterFrames * 2), 300.0);
+
+    Music music;
+    music.Play(piece);
+    const Samples fromTheStart = music.Take(kQuarterFrames);
+    ASSERT_TRUE(music.TakeUntilRendered());
+    ASSERT_FALSE(fromTheStart == fromTheFlute);
+    music.Play(piece, 96);
+    EXPECT_TRUE(music.Take(kQuarterFrames) == fromTheFlute);
+}
+
+// A piece told to loop is written again from its start right at its own length,
+// sample for sample, whatever that length: also one of no whole number of seconds or
+// of the synthesiser's blocks, and one started from a later point.
+TEST(FluidMusicTest, ALoopingPieceStartsAgainRightAtItsOwnLengthSampleForSample) {
+    const struct {
+        const char* name;
+        std::uint32_t lengthMs;
+        std::uint32_t fromMs;
+    } cases[] = {
+        {"2 s", 2000, 0},
+        {"1.37 s", 1370, 0},
+        {"1.37 s from 0.5 s on", 1370, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = platform_test::PieceOfMs(c.lengthMs);
+        const std::string piece(bytes.begin(), bytes.end());
+        const std::size_t pass = kRate * c.lengthMs / 1000;
+        const std::size_t first = kRate * (c.lengthMs - c.fromMs) / 1000;
+        Music music;
+        ASSERT_TRUE(music.Play(piece, c.fromMs * 2, FluidMusic::Loop{first, pass}));
+        const Samples out = music.Take(first + 3 * pass);
+        // Every pass after the first is the same as the next, to the sample.
+        const auto passAt = [&](std::size_t n) { return out.begin() + static_cast<std::ptrdiff_t>(2 * (first + n * pass)); };
+        EXPECT_TRUE(std::equal(passAt(0), passAt(1), passAt(1))) << "the second and third passes differ";
+        ASSERT_GT(Rms(out, 2 * first, 2 * pass), 300.0);
+        // The first pass from the start is the piece as it plays from the start once.
+        if (c.fromMs == 0) {
+            EXPECT_TRUE(std::equal(out.begin(), passAt(0), passAt(0))) << "the first pass differs";
+        }
+        // No silence at a junction: the note is struck again at once.
+        for (std::size_t n = 0; n < 2; ++n)
+            EXPECT_GT(Rms(out, 2 * (first + n * pass), 2 * 441), 100.0) << "pass " << n + 1;
     }
 }
 

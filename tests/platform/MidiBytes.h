@@ -54,4 +54,14 @@ inline Bytes PieceOfQuarters(std::uint32_t quarters) {
     return Smf(Header(0, 1, 96), {Chunk("MTrk", track)});
 }
 
+// One note held for `ms` milliseconds: at 120 bpm and 1000 ticks a quarter, a tick
+// is half a millisecond.
+inline Bytes PieceOfMs(std::uint32_t ms) {
+    Bytes track{0x00, 0x90, 0x3C, 0x40};
+    const Bytes vlq = Delta(2 * ms);
+    track.insert(track.end(), vlq.begin(), vlq.end());
+    track.insert(track.end(), {0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+    return Smf(Header(0, 1, 1000), {Chunk("MTrk", track)});
+}
+
 }  // namespace platform_test

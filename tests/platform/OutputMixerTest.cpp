@@ -275,50 +275,25 @@ TEST(OutputMixerTest, EachStreamCountsItsSilenceForClosingIt) {
     EXPECT_GE(mixer.MusicQuietFrames(), 441u);
 }
 
-TEST(OutputMixerTest, APieceStartedAgainFollowsTheLastOneAtItsOwnEnd) {
-    // The last piece is written 600 frames past its end at 1000; the stop comes while
-    // the device is still before it. It plays on as it is, fades over the last
-    // kFadeFrames before its end, and the new piece follows right there.
-    const Samples old = Level(1600, 12000);
+TEST(OutputMixerTest, APieceWrittenAfterAStopFollowsTheFadeAtOnce) {
+    // Wherever the device is in the last piece, it fades from there (or ends where the
+    // piece does, with less than a fade left) and the next piece follows right after.
     const struct {
-        std::size_t played;  // by the device before the stop
-        std::size_t newAt;   // where the new piece begins in the output from there
-    } cases[] = {{100, 900}, {744, 256}, {900, 256}};  // too late for a whole fade: one from where it is
+        std::size_t played;  // of the last piece's 1600 frames, before the stop
+        std::size_t newAt;   // where the next piece begins in the output from there
+    } cases[] = {{0, kFadeFrames}, {100, kFadeFrames}, {1590, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.played << " frames played");
         OutputMixer mixer(4096);
-        WriteMusic(mixer, old);
+        WriteMusic(mixer, Level(1600, 12000));
         MixMusic(mixer, c.played);
-        mixer.KeepMusicUntil(1000);
         mixer.StopMusic();
         WriteMusic(mixer, Level(500, -300));
-        const Samples out = MixMusic(mixer, 1500);
-        const std::size_t fadeFrom = c.newAt - kFadeFrames;
-        for (std::size_t i = 0; i < fadeFrom; ++i) ASSERT_EQ(out[2 * i], 12000) << i;
-        EXPECT_EQ(out[2 * fadeFrom], 12000);
-        EXPECT_LT(out[2 * (c.newAt - 1)], 12000 / 100);
+        const Samples out = MixMusic(mixer, 1000);
         EXPECT_LE(LargestStep(Samples(out.begin(), out.begin() + 2 * static_cast<std::ptrdiff_t>(c.newAt))), kClickStep);
         for (std::size_t i = c.newAt; i < c.newAt + 500; ++i) ASSERT_EQ(out[2 * i], -300) << i;
         EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(c.newAt + 500), out.end()));
     }
-}
-
-TEST(OutputMixerTest, ALeadInIsSilenceBeforeTheNextPieceOnceTheLastHasGone) {
-    OutputMixer mixer(4096);
-    WriteMusic(mixer, Level(1000, 9000));
-    MixMusic(mixer, 100);
-    mixer.StopMusic();
-    mixer.LeadInMusic(700);
-    WriteMusic(mixer, Level(500, 400));
-    const Samples out = MixMusic(mixer, 2000);
-    // The last piece fades out over kFadeFrames, then 700 frames of silence, then the
-    // next piece whole.
-    EXPECT_EQ(out[0], 9000);
-    EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(kFadeFrames),
-                       out.begin() + 2 * static_cast<std::ptrdiff_t>(kFadeFrames + 700)));
-    for (std::size_t i = kFadeFrames + 700; i < kFadeFrames + 1200; ++i) ASSERT_EQ(out[2 * i], 400) << i;
-    EXPECT_TRUE(Silent(out.begin() + 2 * static_cast<std::ptrdiff_t>(kFadeFrames + 1200), out.end()));
-    EXPECT_EQ(mixer.MusicFramesMixed(), 2100u);
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(RegularFileTest, MissingAndUnreadableFilesGetTheirOwnLines) {
         platform::audio::FluidMusic music(mixer, {c.path, nowhere});
         testing::internal::CaptureStderr();
         EXPECT_TRUE(platform_test::WaitFor(
-            [&] { return music.Play(pieceBytes, 0) == platform::audio::FluidMusic::Start::NoSynth; }));
+            [&] { return !music.Play(pieceBytes, 0).has_value(); }));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   c.missing ? "zentrova: no General MIDI soundfont found (looked for " + c.path + ", " + nowhere +
                                   "), music is silent\n"

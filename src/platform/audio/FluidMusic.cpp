@@ -43,23 +43,26 @@ void SaySoundFontUnusable(const std::string& path) {
 }
 
 // The first soundfont of `paths` there is, read whole, and where it was found; or
-// nothing, said in one line.
-std::shared_ptr<const std::string> ReadSoundFont(const std::vector<std::string>& paths, const std::string*& found) {
+// nothing, said in one line unless `quiet`.
+std::shared_ptr<const std::string> ReadSoundFont(const std::vector<std::string>& paths, std::string& found,
+                                                 bool quiet) {
     for (const std::string& path : paths) {
         FileProblem problem = FileProblem::None;
         if (auto bytes = ReadRegularFile(path, kMaxSoundFontBytes, &problem)) {
-            found = &path;
+            found = path;
             return std::make_shared<const std::string>(std::move(*bytes));
         }
         if (problem != FileProblem::Missing) {
-            SaySoundFontUnusable(path);
+            found = path;
+            if (!quiet) SaySoundFontUnusable(path);
             return nullptr;
         }
     }
     std::string looked;
     for (const std::string& path : paths) looked += (looked.empty() ? "" : ", ") + path;
-    std::fprintf(stderr, "zentrova: no General MIDI soundfont found (looked for %s), music is silent\n",
-                 looked.c_str());
+    if (!quiet)
+        std::fprintf(stderr, "zentrova: no General MIDI soundfont found (looked for %s), music is silent\n",
+                     looked.c_str());
     return nullptr;
 }
 
@@ -85,12 +88,14 @@ FluidMusic::~FluidMusic() {
     CloseSynth();
 }
 
-FluidMusic::Start FluidMusic::Play(const std::string& bytes, std::uint32_t fromTick) {
+std::optional<std::uint64_t> FluidMusic::Play(const std::string& bytes, std::uint32_t fromTick,
+                                              std::optional<Loop> loop) {
     Stop();
     if (!thread_.joinable()) thread_ = std::thread(&FluidMusic::RenderLoop, this);
+    std::uint64_t firstFrame = 0;
     {
         const std::lock_guard<std::mutex> guard(lock_);
-        if (silent_) return Start::NoSynth;
+        if (silent_) return std::nullopt;
         if (!(whole_ && kept_ && fromTick == pieceFromTick_ && bytes == pieceBytes_)) {
             pieceBytes_ = bytes;
             pieceFromTick_ = fromTick;
@@ -101,9 +106,16 @@ FluidMusic::Start FluidMusic::Play(const std::string& bytes, std::uint32_t fromT
         }
         nextBlock_ = 0;
         playing_ = true;
+        pieceFailed_ = false;
+        // A piece without length has nothing to loop.
+        loop_ = loop && loop->passFrames > 0 ? loop : std::nullopt;
+        passLeft_ = loop_ ? loop_->firstPassFrames : 0;
+        // Nothing is written while no piece plays, and what was written before the stop
+        // is dropped: this piece starts here.
+        firstFrame = mixer_.Music().WritePosition();
     }
     wake_.notify_one();  // the first block is rendered at once
-    return Start::Playing;
+    return firstFrame;
 }
 
 void FluidMusic::Stop() {
@@ -124,6 +136,11 @@ bool FluidMusic::PieceRendered() {
     return whole_;
 }
 
+bool FluidMusic::Silent() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return silent_ || pieceFailed_;
+}
+
 void FluidMusic::RenderLoop() {
     // Without the lock: the game may play and stop meanwhile.
     const bool usable = FindSynthesiser();
@@ -136,7 +153,7 @@ void FluidMusic::RenderLoop() {
     while (!quit_) {
         const bool fed = FeedRing();
         if (RenderBlock(guard) || fed) continue;
-        if (playing_ && nextBlock_ < rendered_.size()) {
+        if (HasFramesToWrite()) {
             // Asleep until the ring has room for a block (the device takes a buffer at a
             // time, so one buffer more); right after a stop, until the callback has
             // dropped what it held of the piece before.
@@ -161,29 +178,32 @@ bool FluidMusic::FindSynthesiser() {
     // The game says what matters itself, in one line.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_->fluid_set_log_function(level, nullptr, nullptr);
-    soundFont_ = ReadSoundFont(soundFonts_, soundFontPath_);
-    if (soundFont_ == nullptr) return false;
-    if (OpenSynth()) return true;
-    SaySoundFontUnusable(*soundFontPath_);
-    soundFont_.reset();
-    return false;
+    return OpenSynth();
 }
 
+// A synthesiser with the soundfont read afresh: the file may have changed since the
+// last piece. False, said once for the game's run, when there is none to be had.
 bool FluidMusic::OpenSynth() {
-    settings_ = fluid_->new_fluid_settings();
-    fluid_->fluid_settings_setnum(settings_, "synth.sample-rate", kSynthRate);
-    fluid_->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    // Full level, as other players of General MIDI files give it (FluidSynth's own
-    // default is a fifth of that), and voices enough for four parts and drums.
-    fluid_->fluid_settings_setnum(settings_, "synth.gain", 1.0);
-    fluid_->fluid_settings_setint(settings_, "synth.polyphony", 64);
-    // Only the instruments a piece selects are taken from the soundfont.
-    fluid_->fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    // The player runs on the rendered samples, so it needs no timer thread of its own.
-    fluid_->fluid_settings_setstr(settings_, "player.timing-source", "sample");
-    synth_ = fluid_->new_fluid_synth(settings_);
-    if (synth_ != nullptr && LoadSoundFontFromMemory(synth_, soundFont_)) return true;
-    CloseSynth();
+    const auto soundFont = ReadSoundFont(soundFonts_, soundFontPath_, saidSynthFailed_);
+    if (soundFont != nullptr) {
+        settings_ = fluid_->new_fluid_settings();
+        fluid_->fluid_settings_setnum(settings_, "synth.sample-rate", kSynthRate);
+        fluid_->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+        // Full level, as other players of General MIDI files give it (FluidSynth's own
+        // default is a fifth of that), and voices enough for four parts and drums.
+        fluid_->fluid_settings_setnum(settings_, "synth.gain", 1.0);
+        fluid_->fluid_settings_setint(settings_, "synth.polyphony", 64);
+        // Only the instruments a piece selects are taken from the soundfont.
+        fluid_->fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        // The player runs on the rendered samples, so it needs no timer thread of its own.
+        fluid_->fluid_settings_setstr(settings_, "player.timing-source", "sample");
+        synth_ = fluid_->new_fluid_synth(settings_);
+        // The synthesiser holds the only reference to the bytes from here on.
+        if (synth_ != nullptr && LoadSoundFontFromMemory(synth_, soundFont)) return true;
+        CloseSynth();
+        if (!saidSynthFailed_) SaySoundFontUnusable(soundFontPath_);
+    }
+    saidSynthFailed_ = true;
     return false;
 }
 
@@ -206,22 +226,65 @@ bool FluidMusic::FeedRing() {
     rightChannel_.resize(kSynthBlockFrames);
     deviceBlock_.resize(kDeviceBlockFrames * kDeviceChannels);
     bool fed = false;
-    while (playing_ && nextBlock_ < rendered_.size() && ring.FreeFrames() >= kDeviceBlockFrames) {
-        const std::vector<std::int16_t>& block = rendered_[nextBlock_];
-        for (int i = 0; i < kSynthBlockFrames; ++i) {
-            leftChannel_[i] = static_cast<float>(block[2 * i]) / 32767.0f;
-            rightChannel_[i] = static_cast<float>(block[2 * i + 1]) / 32767.0f;
-        }
-        upsampler_.Process(leftChannel_.data(), rightChannel_.data(), kSynthBlockFrames, deviceBlock_.data());
-        ring.Write(deviceBlock_.data(), kDeviceBlockFrames);
-        if (kept_) {
-            ++nextBlock_;
+    while (playing_ && ring.FreeFrames() >= kDeviceBlockFrames) {
+        if (loop_ && passLeft_ == 0) StartNextPass();
+        if (nextBlock_ < rendered_.size()) {
+            const std::vector<std::int16_t>& block = rendered_[nextBlock_];
+            for (int i = 0; i < kSynthBlockFrames; ++i) {
+                leftChannel_[i] = static_cast<float>(block[2 * i]) / 32767.0f;
+                rightChannel_[i] = static_cast<float>(block[2 * i + 1]) / 32767.0f;
+            }
+            upsampler_.Process(leftChannel_.data(), rightChannel_.data(), kSynthBlockFrames, deviceBlock_.data());
+            if (kept_) {
+                ++nextBlock_;
+            } else {
+                rendered_.pop_front();  // nextBlock_ stays 0
+            }
+        } else if (loop_ && whole_) {
+            // The synthesiser finished the piece before its written end: silence up to it.
+            std::fill(deviceBlock_.begin(), deviceBlock_.end(), std::int16_t{0});
         } else {
-            rendered_.pop_front();  // nextBlock_ stays 0
+            break;
         }
+        WritePart(loop_ ? static_cast<std::size_t>(std::min<std::uint64_t>(passLeft_, kDeviceBlockFrames))
+                        : kDeviceBlockFrames);
         fed = true;
     }
     return fed;
+}
+
+// Writes the first `frames` of the device block. A looping piece's pass ends there
+// at its own length, what the synthesiser made past it cut with a short fade so that
+// the next pass follows without a click.
+void FluidMusic::WritePart(std::size_t frames) {
+    if (loop_) {
+        for (std::size_t i = 0; i < frames; ++i) {
+            const std::uint64_t left = passLeft_ - i;
+            if (left >= kFadeFrames) continue;
+            for (int c = 0; c < kDeviceChannels; ++c) {
+                std::int16_t& sample = deviceBlock_[i * kDeviceChannels + static_cast<std::size_t>(c)];
+                sample = static_cast<std::int16_t>(sample * static_cast<std::int64_t>(left) /
+                                                   static_cast<std::int64_t>(kFadeFrames));
+            }
+        }
+        passLeft_ -= frames;
+    }
+    mixer_.Music().Write(deviceBlock_.data(), frames);
+}
+
+// A looping piece begins again from its start: from memory when its rendering from
+// the start is there, else rendered anew.
+void FluidMusic::StartNextPass() {
+    if (!(kept_ && pieceFromTick_ == 0)) {
+        pieceFromTick_ = 0;
+        ++renderRequests_;
+        rendered_.clear();
+        kept_ = true;
+        whole_ = false;
+    }
+    nextBlock_ = 0;
+    upsampler_.Reset();
+    passLeft_ = loop_->passFrames;
 }
 
 // One block more of the piece asked for, when one is wanted.
@@ -233,8 +296,8 @@ bool FluidMusic::RenderBlock(std::unique_lock<std::mutex>& guard) {
     }
     if (synth_ == nullptr) {
         if (OpenSynthUnlocked(guard)) return true;  // the request may have changed meanwhile: look again
-        if (!saidSynthFailed_) SaySoundFontUnusable(*soundFontPath_);
-        saidSynthFailed_ = true;
+        // This piece stays silent (said once); the next one tries again.
+        pieceFailed_ = true;
         playing_ = false;
         return false;
     }
@@ -252,6 +315,10 @@ bool FluidMusic::RenderBlock(std::unique_lock<std::mutex>& guard) {
     KeepBlock(std::move(block));
     if (ended) EndPiece();
     return true;
+}
+
+bool FluidMusic::HasFramesToWrite() const {
+    return playing_ && (nextBlock_ < rendered_.size() || (loop_ && (whole_ || passLeft_ == 0)));
 }
 
 bool FluidMusic::BlockWanted() const {
@@ -301,7 +368,8 @@ void FluidMusic::KeepBlock(std::vector<std::int16_t> block) {
 
 void FluidMusic::EndPiece() {
     whole_ = true;
-    // The synthesiser holds the soundfont's samples: free it, and give the memory back.
+    // The synthesiser holds the soundfont's bytes and samples: free it, and give the
+    // memory back. The next piece reads the soundfont again.
     CloseSynth();
     malloc_trim(0);
 }

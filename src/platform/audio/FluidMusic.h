@@ -1,14 +1,18 @@
 // MIDI music through FluidSynth on a thread of its own. On the first play that
-// thread loads FluidSynth and reads the soundfont once into memory, so the game's
-// thread never waits for either; every synthesiser it opens later loads from those
-// bytes, whatever becomes of the file. The synthesiser runs at a low rate in large
-// blocks (its cost grows with both the rate and the number of calls) and renders a
-// piece once, as fast as it can, into memory; the piece is then doubled to the device
-// rate and written ahead into the mixer's music ring, which the small device callback
-// drains. A piece played again (the title music loops) comes from memory without
-// synthesising anything, and the synthesiser, the largest user of memory, is freed
-// once a piece is whole. Driving the synthesiser ourselves also lets it load only the
-// instruments a piece uses.
+// thread loads FluidSynth; each synthesiser it opens reads the soundfont into memory
+// through the checked reader, so the game's thread never waits for either, and the
+// synthesiser it renders with keeps those bytes whatever becomes of the file. The
+// synthesiser runs at a low rate in large blocks (its cost grows with both the rate
+// and the number of calls) and renders a piece once, as fast as it can, into memory;
+// the piece is then doubled to the device rate and written ahead into the mixer's
+// music ring, which the small device callback drains. A piece that loops is written
+// again from its start right after its own end, sample for sample, and a piece played
+// again comes from memory without synthesising anything. The synthesiser and the
+// soundfont's bytes, the largest users of memory, are let go once a piece is whole.
+// Driving the synthesiser ourselves also lets it load only the instruments a piece
+// uses.
+// Threads: the game thread calls Play and Stop; the music thread renders and writes
+// the ring; the device callback reads the ring (through the mixer).
 #pragma once
 
 #include <atomic>
@@ -17,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +39,12 @@ struct FluidSynthLibrary;
 
 class FluidMusic {
 public:
-    enum class Start { Playing, NoSynth };
+    // A piece that loops: the device frames of its first pass (from where it was
+    // started) and of every pass after it (from its start).
+    struct Loop {
+        std::uint64_t firstPassFrames = 0;
+        std::uint64_t passFrames = 0;
+    };
 
     // soundFonts: where to look for a General MIDI soundfont, first usable one wins;
     // empty for the system's own places.
@@ -43,10 +53,12 @@ public:
     FluidMusic(const FluidMusic&) = delete;
     FluidMusic& operator=(const FluidMusic&) = delete;
 
-    // Game thread. Starts the MIDI file in `bytes` from the given tick, and returns at
-    // once. NoSynth once the music thread has found no FluidSynth or no usable
-    // soundfont (said once, naming it); until then the piece counts as playing.
-    Start Play(const std::string& bytes, std::uint32_t fromTick);
+    // Game thread. Starts the MIDI file in `bytes` from the given tick, looping when
+    // told how, and returns at once: the music ring's position of the piece's first
+    // frame. Nothing once the music thread has found no FluidSynth or no usable
+    // soundfont (said once, naming it).
+    std::optional<std::uint64_t> Play(const std::string& bytes, std::uint32_t fromTick,
+                                      std::optional<Loop> loop = std::nullopt);
     // Game thread. Ends the piece that is playing, if any: what was rendered ahead
     // fades out at once.
     void Stop();
@@ -57,6 +69,9 @@ public:
     // Any thread. True once the piece played last has been rendered to its end (and
     // its synthesiser freed).
     bool PieceRendered();
+    // Any thread. True when the piece played last cannot sound: no FluidSynth, or no
+    // soundfont that a synthesiser could be opened with.
+    bool Silent();
 
 private:
     // The music thread's steps.
@@ -67,8 +82,12 @@ private:
     void ClosePlayer();
     // Each returns true when it did something.
     bool FeedRing();
+    void WritePart(std::size_t frames);
+    void StartNextPass();
     bool RenderBlock(std::unique_lock<std::mutex>& guard);
     bool BlockWanted() const;
+    // Rendered frames wait for the ring, or a loop's next pass or silence does.
+    bool HasFramesToWrite() const;
     bool OpenSynthUnlocked(std::unique_lock<std::mutex>& guard);
     bool StartPlayer();
     std::vector<std::int16_t> SynthesiseBlock();
@@ -81,8 +100,7 @@ private:
 
     // The music thread's alone (the destructor's once it has ended).
     const FluidSynthLibrary* fluid_ = nullptr;
-    std::shared_ptr<const std::string> soundFont_;  // the soundfont's bytes, read once
-    const std::string* soundFontPath_ = nullptr;
+    std::string soundFontPath_;  // where the last soundfont was found
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;
@@ -99,6 +117,7 @@ private:
     std::condition_variable wake_;
     bool quit_ = false;
     bool silent_ = false;  // no FluidSynth or no usable soundfont: nothing will sound
+    bool pieceFailed_ = false;  // the piece played last found no synthesiser
     // The piece in memory: its file and starting tick, and its synthesiser blocks at
     // the low rate (interleaved stereo), in blocks so that it never moves as it grows.
     // A piece too long to keep is rendered only a little ahead and not kept.
@@ -110,6 +129,8 @@ private:
     bool whole_ = false;  // rendered to its end
     bool playing_ = false;
     std::size_t nextBlock_ = 0;  // the next rendered block for the ring
+    std::optional<Loop> loop_;
+    std::uint64_t passLeft_ = 0;  // a looping piece's frames still to write in this pass
     Upsampler upsampler_;
 };
 

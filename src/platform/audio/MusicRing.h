@@ -21,7 +21,8 @@ public:
     // Appends up to `frames` stereo frames; returns how many fitted.
     std::size_t Write(const std::int16_t* samples, std::size_t frames);
     // Music thread, and the device callback for its own position: how far the reader
-    // has got. A hint for the writer, which it may see late.
+    // has got. A hint for the writer, which it may see late; the game thread judges the
+    // end of a piece by it, as late.
     std::uint64_t ReadPosition() const { return read_.load(std::memory_order_relaxed); }
 
     // Game thread, holding the lock the writer writes under (OutputMixer::StopMusic):

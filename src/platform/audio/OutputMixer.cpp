@@ -61,16 +61,8 @@ std::uint64_t OutputMixer::EffectsQuietFrames() const {
 
 void OutputMixer::StopMusic() {
     musicStopAt_.store(music_.WritePosition(), std::memory_order_relaxed);
-    musicKeepUntil_.store(keepMusicUntil_, std::memory_order_relaxed);
     // Publishes the stop and its position to the music callback.
     musicStopRequests_.fetch_add(1, std::memory_order_release);
-}
-
-void OutputMixer::LeadInMusic(std::size_t frames) {
-    musicLeadInAt_.store(music_.WritePosition(), std::memory_order_relaxed);
-    musicLeadInFrames_.store(frames, std::memory_order_relaxed);
-    // Publishes the lead-in and its position to the music callback.
-    musicLeadInRequests_.fetch_add(1, std::memory_order_release);
 }
 
 void OutputMixer::TakeEffectRequest() {
@@ -86,22 +78,16 @@ void OutputMixer::TakeEffectRequest() {
 }
 
 void OutputMixer::TakeMusicStop() {
-    const std::uint32_t leadIns = musicLeadInRequests_.load(std::memory_order_acquire);
-    if (leadIns != takenLeadIns_) {
-        takenLeadIns_ = leadIns;
-        leadInAt_ = musicLeadInAt_.load(std::memory_order_relaxed);
-        leadInLeft_ = musicLeadInFrames_.load(std::memory_order_relaxed);
-    }
     const std::uint32_t stops = musicStopRequests_.load(std::memory_order_acquire);
     if (stops == takenStops_) return;
     takenStops_ = stops;
     musicDropTo_ = musicStopAt_.load(std::memory_order_relaxed);
     // A fade already under way goes on from where it is; a new one takes a whole
-    // fade from here, or ends where the stop keeps the music until.
+    // fade from here.
     const std::uint64_t read = music_.ReadPosition();
     if (!musicFading_ && read < musicDropTo_) {
         musicFading_ = true;
-        musicSilentAt_ = std::max(read + kFadeFrames, musicKeepUntil_.load(std::memory_order_relaxed));
+        musicSilentAt_ = read + kFadeFrames;
     }
 }
 
@@ -122,15 +108,8 @@ void OutputMixer::AddMusic(std::int32_t* sum, std::size_t frames) {
             music_.SkipTo(musicDropTo_);
         }
     }
-    // Silence before the frames a lead-in comes before, once everything before them
-    // has gone.
-    if (leadInLeft_ > 0 && !musicFading_ && music_.ReadPosition() >= leadInAt_) {
-        const std::size_t silence = static_cast<std::size_t>(std::min<std::uint64_t>(frames - done, leadInLeft_));
-        leadInLeft_ -= silence;
-        done += silence;
-    }
     // Whatever the ring cannot give is silence: never old samples.
-    const std::size_t got = music_.Read(block, frames - done, leadInLeft_ > 0 ? leadInAt_ : UINT64_MAX);
+    const std::size_t got = music_.Read(block, frames - done);
     for (std::size_t i = 0; i < got * kDeviceChannels; ++i) sum[done * kDeviceChannels + i] += block[i];
 }
 
@@ -182,9 +161,6 @@ void OutputMixer::MixMusic(std::int16_t* out, std::size_t frames) {
     }
     // Publishes the count to whoever closes idle streams.
     musicQuietFrames_.store(musicQuiet_, std::memory_order_release);
-    // Publishes the stream's clock to the game thread, which ends pieces by it. The
-    // callback is its only writer.
-    musicFramesMixed_.store(musicFramesMixed_.load(std::memory_order_relaxed) + frames, std::memory_order_release);
 }
 
 }  // namespace platform::audio

@@ -66,13 +66,6 @@ public:
     // Fades out and drops every music frame written so far. The music writer must
     // not write meanwhile (the music thread's lock covers both).
     void StopMusic();
-    // Game thread: the stops from now on let the music play on up to ring position
-    // `position` and fade it out there, so that a piece started after the stop follows
-    // the last one's own end. A position the device has passed changes nothing.
-    void KeepMusicUntil(std::uint64_t position) { keepMusicUntil_ = position; }
-    // Game thread, while the music writer does not write: the music stream gives
-    // `frames` frames of silence before whatever is written next.
-    void LeadInMusic(std::size_t frames);
     // True until the callback has dropped what was written before the last StopMusic.
     bool MusicStopPending() const { return music_.ReadPosition() < musicStopAt_.load(std::memory_order_relaxed); }
     MusicRing& Music() { return music_; }
@@ -82,9 +75,6 @@ public:
     // an idle stream asks.
     std::uint64_t EffectsQuietFrames() const;
     std::uint64_t MusicQuietFrames() const { return musicQuietFrames_.load(std::memory_order_acquire); }
-    // Any thread: every frame the music callback has filled, sound or silence: the
-    // music stream's own clock, which stands still while the device does.
-    std::uint64_t MusicFramesMixed() const { return musicFramesMixed_.load(std::memory_order_acquire); }
 
     // Device callbacks, one per stream: each fills `frames` stereo frames.
     void MixEffects(std::int16_t* out, std::size_t frames);
@@ -112,16 +102,10 @@ private:
     std::atomic<std::uint64_t> effectRequest_{0};  // EffectRequest::Packed
     std::atomic<std::uint32_t> musicStopRequests_{0};
     std::atomic<std::uint64_t> musicStopAt_{0};
-    std::atomic<std::uint64_t> musicKeepUntil_{0};
-    std::uint64_t keepMusicUntil_ = 0;  // the game thread's, for the stops
-    std::atomic<std::uint32_t> musicLeadInRequests_{0};
-    std::atomic<std::uint64_t> musicLeadInAt_{0};
-    std::atomic<std::uint64_t> musicLeadInFrames_{0};
     // Callbacks to any thread.
     std::atomic<std::uint64_t> effectProgress_{0};  // EffectProgress::Packed
     std::atomic<std::uint64_t> effectsQuietFrames_{0};
     std::atomic<std::uint64_t> musicQuietFrames_{0};
-    std::atomic<std::uint64_t> musicFramesMixed_{0};
 
     // The effects callback's own.
     std::uint32_t takenSerial_ = 0;
@@ -133,9 +117,6 @@ private:
     bool musicFading_ = false;
     std::uint64_t musicSilentAt_ = 0;  // the ring position where the fade reaches silence
     std::uint64_t musicDropTo_ = 0;    // what the stop drops, up to here
-    std::uint32_t takenLeadIns_ = 0;
-    std::uint64_t leadInAt_ = 0;       // the ring position the silence comes before
-    std::uint64_t leadInLeft_ = 0;
     std::uint64_t musicQuiet_ = 0;
 };
 
