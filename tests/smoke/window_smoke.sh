@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real game in its own Xvfb with a window manager: the title screen must
-# come up in a 480 x 405 window with the title picture on the pale green stage, the
+# come up in a 480 x 405 window with the title picture on the pale green stage,
+# offering no maximise, the
 # Exit button and the close box must ask the question, No must keep the game and Yes
 # end it with status 0, SIGTERM must end it too. Without a display, or with one that
 # no X server answers, it must say so in one line and end with status 1. Without a
@@ -30,6 +31,17 @@ expect_one_line_and_status_one "with a screen the display lacks" DISPLAY="$DISPL
 
 start_game
 expect_title_screen
+# The window offers no maximise: its Motif hints allow neither the function nor the
+# button, and the window manager lists no maximising among the window's actions.
+# (Openbox still draws the button greyed for a window without it, unless its theme
+# hides disabled buttons.)
+read -r mwm_flags mwm_functions mwm_decorations _ <<<"$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')"
+((mwm_flags & 3)) || fail "no Motif hints of functions and decorations: $mwm_flags"
+((mwm_functions & 0x10)) && fail "the Motif hints allow maximising: functions $mwm_functions"
+((mwm_decorations & 0x40)) && fail "the Motif hints ask for a maximise button: decorations $mwm_decorations"
+wait_until 10 sh -c "xprop -id $window _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE" ||
+  fail "the window manager lists no actions of the window"
+xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "the window can be maximised: $(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)"
 exit_with_yes
 
 # The close box asks the same question: No keeps the game, Yes ends it.

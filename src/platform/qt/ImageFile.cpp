@@ -9,7 +9,9 @@ namespace platform {
 QImage ReadImageFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem) {
     const auto bytes = ReadRegularFile(path, maxBytes, problem);
     if (!bytes) return {};
-    // Checked before Qt sees it: Qt decodes the whole picture before anyone can ask its size.
+    // Checked before Qt sees it. Qt's reader can tell a picture's size without decoding
+    // it, but only its first frame's: a GIF's logical screen and every later frame
+    // can claim more, and the header check reads them all.
     if (!PictureFitsCap(*bytes)) return {};
     return QImage::fromData(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
 }
