@@ -17,8 +17,6 @@ void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) {
     if (!ProgFunction::ConfirmExit()) Cancel = -1;
 }
 
-void Form_KeyUp(std::int16_t, std::int16_t) {}
-
 }  // namespace FrmMain
 
 namespace ProgMain {
@@ -37,9 +35,6 @@ public:
         return cancel != 0 || Ending();
     }
     void OnBgmTimerTick() override { RunHandler([] { FrmMain::BGM_Check_Timer(); }); }
-    void OnKeyUp(int keyCode, int shift) override {
-        RunHandler([=] { FrmMain::Form_KeyUp(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift)); });
-    }
 };
 
 FrmMainEvents events;

@@ -10,7 +10,6 @@ namespace FrmMain {
 
 void cmd_Click(std::int16_t Index);
 void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode);
-void Form_KeyUp(std::int16_t KeyCode, std::int16_t Shift);
 
 // Close requests by the program's own code (never made; the game ends through the
 // exit question).

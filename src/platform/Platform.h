@@ -39,7 +39,6 @@ public:
     // Returns true when the close must be refused.
     virtual bool OnCloseRequest(int unloadMode) = 0;
     virtual void OnBgmTimerTick() = 0;
-    virtual void OnKeyUp(int keyCode, int shift) = 0;
 };
 
 class Platform {

@@ -13,7 +13,6 @@ class RecordingSink : public platform::EventSink {
 public:
     std::vector<int> clicks;
     std::vector<int> closeModes;
-    std::vector<std::pair<int, int>> keysUp;  // (key code, shift mask)
     int bgmTicks = 0;
     bool refuseClose = true;
     std::function<void(int)> onClick;  // runs inside OnButtonClick, e.g. to throw
@@ -27,7 +26,6 @@ public:
         return refuseClose;
     }
     void OnBgmTimerTick() override { ++bgmTicks; }
-    void OnKeyUp(int keyCode, int shift) override { keysUp.emplace_back(keyCode, shift); }
 };
 
 }  // namespace platform_test

@@ -172,49 +172,37 @@ TEST_F(WindowTest, EnterPressesTheFocusedButtonElseTheDefaultOne) {
     }
 }
 
-TEST_F(WindowTest, KeyReleasesArePreviewedOnceWithGameCodes) {
+TEST_F(WindowTest, SpacePressesTheFocusedButtonAndNoOtherKeyPressesAny) {
     os.ShowWindow();
     QCoreApplication::processEvents();
-    os.SetButtonShown(6, true, true);
     const struct {
+        const char* name;
+        int focused;  // -1: no button focused
         int key;
-        Qt::KeyboardModifiers modifiers;
-        std::pair<int, int> expected;
+        std::vector<int> expected;
     } cases[] = {
-        {Qt::Key_A, Qt::NoModifier, {65, 0}},
-        {Qt::Key_Z, Qt::ShiftModifier, {90, 1}},
-        {Qt::Key_5, Qt::NoModifier, {53, 0}},
-        {Qt::Key_5, Qt::KeypadModifier, {101, 0}},
-        {Qt::Key_F1, Qt::ControlModifier | Qt::AltModifier, {112, 6}},
-        {Qt::Key_F12, Qt::NoModifier, {123, 0}},
-        {Qt::Key_Escape, Qt::NoModifier, {27, 0}},
-        {Qt::Key_Return, Qt::NoModifier, {13, 0}},
-        {Qt::Key_Space, Qt::NoModifier, {32, 0}},
-        {Qt::Key_Left, Qt::NoModifier, {37, 0}},
-        {Qt::Key_Down, Qt::NoModifier, {40, 0}},
-        {Qt::Key_Delete, Qt::NoModifier, {46, 0}},
+        {"space on the focused button", 7, Qt::Key_Space, {7}},
+        {"space on a wide button", 12, Qt::Key_Space, {12}},
+        {"space without focus: not the default button", -1, Qt::Key_Space, {}},
+        {"escape", 7, Qt::Key_Escape, {}},
+        {"a letter", 7, Qt::Key_A, {}},
+        {"a digit", -1, Qt::Key_4, {}},
+        {"a function key", 7, Qt::Key_F1, {}},
     };
-    // Both with a button focused (the event then also travels up to the window) and
-    // with nothing focused.
-    for (bool focused : {true, false}) {
-        if (focused) {
-            Button(6)->setFocus();
-        } else {
-            os.WindowWidget()->setFocus();
-            os.WindowWidget()->clearFocus();
-            os.SetButtonShown(6, false, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.clicks.clear();
+        for (int i = 0; i < layout::kButtonCount; ++i) os.SetButtonShown(i, false, false);
+        os.SetButtonShown(layout::kDefaultButton, true, true);
+        if (c.focused >= 0) {
+            os.SetButtonShown(c.focused, true, true);
+            Button(c.focused)->setFocus();
+            ASSERT_EQ(os.WindowWidget()->focusWidget(), Button(c.focused));
         }
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << "focused " << focused << " key " << c.key);
-            sink.keysUp.clear();
-            SendKey(QEvent::KeyRelease, c.key, c.modifiers);
-            EXPECT_EQ(sink.keysUp, (std::vector<std::pair<int, int>>{c.expected}));
-        }
+        SendKey(QEvent::KeyPress, c.key);
+        SendKey(QEvent::KeyRelease, c.key);
+        EXPECT_EQ(sink.clicks, c.expected);
     }
-    sink.keysUp.clear();
-    SendKey(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, true);  // auto-repeat
-    SendKey(QEvent::KeyRelease, Qt::Key_Eacute);                   // no game code
-    EXPECT_TRUE(sink.keysUp.empty());
 }
 
 TEST_F(WindowTest, CloseBoxAsksTheSinkAndTheWindowStays) {

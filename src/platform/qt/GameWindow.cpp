@@ -1,6 +1,7 @@
 #include "platform/qt/GameWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -69,7 +70,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && keyHandler) return keyHandler(watched, event);
+    if (type == QEvent::KeyPress && keyHandler) return keyHandler(watched, static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 namespace platform {
 
 class ImageSurfaces;
@@ -21,8 +23,8 @@ public:
     // Asked on every close from the window manager. While it is set the window
     // always stays (see closeEvent); unset, the close goes ahead.
     std::function<void()> closeHandler;
-    // Sees every key event of the window and its buttons first; true swallows it.
-    std::function<bool(QObject*, QEvent*)> keyHandler;
+    // Sees every key press of the window and its buttons first; true swallows it.
+    std::function<bool(QObject*, const QKeyEvent*)> keyHandler;
     // Called at the window's first paint, and then let go.
     std::function<void()> firstPaintHandler;
 

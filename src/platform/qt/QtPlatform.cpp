@@ -27,53 +27,6 @@ QRect ToQRect(const layout::Rect& r) { return QRect(r.x, r.y, r.width, r.height)
 
 constexpr std::uintmax_t kMaxIconBytes = 256 * 1024;  // the largest icon is 8 KB
 
-// Key codes and shift mask as the game's key handler expects them (the classic
-// virtual-key numbering: letters and digits are their ASCII codes). 0: not a key the
-// game knows.
-int GameKeyCode(const QKeyEvent& event) {
-    const int key = event.key();
-    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // 65..90
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 0x60 + (key - Qt::Key_0) : key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
-    switch (key) {
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 9;
-        case Qt::Key_Clear: return 12;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        case Qt::Key_Pause: return 19;
-        case Qt::Key_CapsLock: return 20;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
-        case Qt::Key_Asterisk: return keypad ? 106 : 0;
-        case Qt::Key_Plus: return keypad ? 107 : 0;
-        case Qt::Key_Minus: return keypad ? 109 : 0;
-        case Qt::Key_Period: return keypad ? 110 : 0;
-        case Qt::Key_Slash: return keypad ? 111 : 0;
-        default: return 0;
-    }
-}
-
-int GameShiftMask(Qt::KeyboardModifiers modifiers) {
-    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) | (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) |
-           (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
-}
-
 // The window opens on the primary screen; surfaces made at its ratio need no
 // resampling when the window takes them.
 qreal PrimaryScreenRatio() {
@@ -138,7 +91,7 @@ QtPlatform::QtPlatform()
         buttons_[static_cast<std::size_t>(i)] = button;
     }
 
-    window_->keyHandler = [this](QObject* watched, QEvent* event) { return HandleKey(watched, event); };
+    window_->keyHandler = [this](QObject* watched, const QKeyEvent* key) { return HandleKeyPress(watched, key); };
     bgmTimer_.setInterval(1000);
     bgmTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&bgmTimer_, &QTimer::timeout, window_.get(),
@@ -227,36 +180,23 @@ bool QtPlatform::ButtonVisible(int index) const {
     return button != nullptr && !button->isHidden();
 }
 
-bool QtPlatform::HandleKey(QObject* watched, QEvent* event) {
+bool QtPlatform::HandleKeyPress(QObject* watched, const QKeyEvent* key) {
     // A key event goes to the focused widget and then up to the window; act once, at
     // the widget Qt delivers it to first.
     QWidget* first = window_->focusWidget() != nullptr ? window_->focusWidget() : window_.get();
     if (watched != first) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-
-    if (event->type() == QEvent::KeyPress) {
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        // Held down, Enter would answer again and again: only the first press counts.
-        if (key->isAutoRepeat()) return true;
-        QPushButton* target = nullptr;
-        for (QPushButton* button : buttons_) {
-            if (button == watched && button->isVisible() && button->isEnabled()) target = button;
-        }
-        QPushButton* fallback = buttons_[layout::kDefaultButton];
-        if (target == nullptr && fallback->isVisible() && fallback->isEnabled()) target = fallback;
-        if (target == nullptr) return false;
-        target->click();
-        return true;
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    // Held down, Enter would answer again and again: only the first press counts.
+    if (key->isAutoRepeat()) return true;
+    QPushButton* target = nullptr;
+    for (QPushButton* button : buttons_) {
+        if (button == watched && button->isVisible() && button->isEnabled()) target = button;
     }
-
-    // Key releases: the window previews them all, whichever button has the focus.
-    if (key->isAutoRepeat()) return false;
-    const int code = GameKeyCode(*key);
-    if (code != 0) {
-        const int shift = GameShiftMask(key->modifiers());
-        CallSink([code, shift](EventSink& sink) { sink.OnKeyUp(code, shift); });
-    }
-    return false;
+    QPushButton* fallback = buttons_[layout::kDefaultButton];
+    if (target == nullptr && fallback->isVisible() && fallback->isEnabled()) target = fallback;
+    if (target == nullptr) return false;
+    target->click();
+    return true;
 }
 
 // ---- Drawing ----

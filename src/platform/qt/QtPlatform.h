@@ -15,7 +15,7 @@
 #include "platform/qt/GameTextStyle.h"
 #include "platform/qt/ImageSurfaces.h"
 
-class QEvent;
+class QKeyEvent;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -73,7 +73,8 @@ public:
     const QImage& SurfaceImage(Surface surface) const;
 
 private:
-    bool HandleKey(QObject* watched, QEvent* event);
+    // Enter presses the focused button, or else cmd(4); true when it did.
+    bool HandleKeyPress(QObject* watched, const QKeyEvent* key);
     void SetWindowIcon();
     // Runs one handler of the sink. An exception is kept and thrown again from the
     // pump call that dispatched it, never through Qt's event code.

@@ -334,13 +334,6 @@ bool WinPlatform::PreviewKey(HWND__* target, unsigned message, std::uintptr_t ke
         CallSink([pressed](EventSink& sink) { sink.OnButtonClick(pressed); });
         return true;
     }
-    if (message == WM_KEYUP || message == WM_SYSKEYUP) {
-        // Windows' virtual-key codes are the numbering the game's key handler expects.
-        const int shift = (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-                          (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-        const int code = static_cast<int>(key);
-        CallSink([code, shift](EventSink& sink) { sink.OnKeyUp(code, shift); });
-    }
     return false;
 }
 

@@ -81,8 +81,7 @@ private:
     int DeviceEdge(int logical) const;
     void Paint();
     void DispatchPending();
-    // Enter presses the focused button or else cmd(4); key releases go to the game
-    // whichever control has the focus. True when the message was taken.
+    // Enter presses the focused button or else cmd(4). True when the message was taken.
     bool PreviewKey(HWND__* target, unsigned message, std::uintptr_t key, std::intptr_t flags);
     // Runs one handler of the sink. An exception is kept and thrown again from the
     // pump call that dispatched it, never through Windows' own code.
