@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/win32/GameFonts.h"
@@ -71,7 +72,10 @@ private:
     static void Free(Dib& dib);
     RECT DeviceRect(int x, int y, int width, int height) const;
     // The box around what the text inks when drawn at ratio 1 in its cell.
-    RECT InkAtRatioOne(const RECT& cell, int x, int baseline, const std::wstring& line, HFONT face) const;
+    static RECT InkAtRatioOne(const RECT& cell, int x, int baseline, const std::wstring& line,
+                              const std::vector<int>& advances, HFONT face);
+    // Device advances of characters whose advances end at `ends` (logical, from x).
+    static std::vector<int> Advances(const std::vector<int>& ends, int x, double ratio);
 
     GameFonts& fonts_;
     double ratio_ = 1;

@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -117,10 +118,7 @@ int WinPlatform::DeviceEdge(int logical) const { return surfaces_->DeviceEdge(lo
 void WinPlatform::ApplyDpi(int dpi) {
     dpi_ = dpi > 0 ? dpi : kBaseDpi;
     surfaces_->SetRatio(static_cast<double>(dpi_) / kBaseDpi);
-    RECT outer{0, 0, DeviceEdge(layout::kClientWidth), DeviceEdge(layout::kClientHeight)};
-    AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, 0, static_cast<UINT>(dpi_));
-    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ResizeClientArea();
     for (int i = 0; i < layout::kButtonCount; ++i) {
         const layout::Rect r = layout::ButtonRect(i);
         HWND button = buttons_[static_cast<std::size_t>(i)];
@@ -130,6 +128,17 @@ void WinPlatform::ApplyDpi(int dpi) {
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+void WinPlatform::ResizeClientArea() {
+    // The frame as it is now, whatever DPI it was drawn for, around the client area
+    // the game needs.
+    RECT outer{}, client{};
+    GetWindowRect(window_, &outer);
+    GetClientRect(window_, &client);
+    outerWidth_ = outer.right - outer.left - client.right + DeviceEdge(layout::kClientWidth);
+    outerHeight_ = outer.bottom - outer.top - client.bottom + DeviceEdge(layout::kClientHeight);
+    SetWindowPos(window_, nullptr, 0, 0, outerWidth_, outerHeight_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 template <typename Call>
@@ -184,6 +193,13 @@ std::intptr_t WinPlatform::OnMessage(unsigned message, std::uintptr_t wParam, st
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_GETMINMAXINFO: {
+        // The client area keeps its size even where the window does not fit the screen.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, outerWidth_);
+        limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, outerHeight_);
+        return 0;
+    }
     case WM_CTLCOLORBTN:
         return reinterpret_cast<std::intptr_t>(background_);
     case WM_DPICHANGED: {
@@ -324,12 +340,13 @@ bool WinPlatform::PreviewKey(HWND__* target, unsigned message, std::uintptr_t ke
         // Held down, Enter would answer again and again: only the first press counts.
         if ((flags & (1 << 30)) != 0) return true;
         int pressed = -1;
+        auto pressable = [this](int i) {
+            return buttonShown_[static_cast<std::size_t>(i)] && IsWindowEnabled(buttons_[static_cast<std::size_t>(i)]);
+        };
         for (int i = 0; i < layout::kButtonCount; ++i) {
-            if (buttons_[static_cast<std::size_t>(i)] == target && IsWindowVisible(target) && IsWindowEnabled(target))
-                pressed = i;
+            if (buttons_[static_cast<std::size_t>(i)] == target && pressable(i)) pressed = i;
         }
-        HWND fallback = buttons_[layout::kDefaultButton];
-        if (pressed < 0 && IsWindowVisible(fallback) && IsWindowEnabled(fallback)) pressed = layout::kDefaultButton;
+        if (pressed < 0 && pressable(layout::kDefaultButton)) pressed = layout::kDefaultButton;
         if (pressed < 0) return false;
         CallSink([pressed](EventSink& sink) { sink.OnButtonClick(pressed); });
         return true;

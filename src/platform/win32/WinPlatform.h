@@ -79,6 +79,7 @@ private:
     // Sizes the window, its controls, fonts and surfaces for a DPI.
     void ApplyDpi(int dpi);
     int DeviceEdge(int logical) const;
+    void ResizeClientArea();
     void Paint();
     void DispatchPending();
     // Enter presses the focused button or else cmd(4). True when the message was taken.
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<GameFonts> fonts_;
     std::unique_ptr<DibSurfaces> surfaces_;
     int dpi_ = 96;
+    int outerWidth_ = 0, outerHeight_ = 0;  // the window's size with its frame
     HWND__* window_ = nullptr;
     HBRUSH__* background_ = nullptr;
     std::array<HWND__*, layout::kButtonCount> buttons_{};
