@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/CopyClip.h"
 #include "platform/MissingFile.h"
 #include "platform/WindowLayout.h"
 #include "platform/qt/DoubleSizePicture.h"
@@ -24,17 +25,6 @@ constexpr qreal kMaxRatio = 8;
 
 QSize ClampedSize(int width, int height) {
     return QSize(std::clamp(width, 0, kMaxSurfaceSide), std::clamp(height, 0, kMaxSurfaceSide));
-}
-
-// Clips a [from, from + length) span to [0, limit); moves `other` by the same amount
-// so a copy's source and destination stay paired.
-void ClipSpan(long long& from, long long& length, long long& other, long long limit) {
-    if (from < 0) {
-        length += from;
-        other -= from;
-        from = 0;
-    }
-    length = std::min(length, limit - from);
 }
 
 // For each of `to` device pixels, the one of `from` whose centre it covers: a copy
@@ -208,13 +198,11 @@ void ImageSurfaces::CopyBlock(Surface source, int sourceX, int sourceY, int widt
                               int destinationX, int destinationY) {
     const QSize fromSize = LogicalSize(source);
     const QSize toSize = LogicalSize(destination);
-    long long sx = sourceX, sy = sourceY, dx = destinationX, dy = destinationY, w = width, h = height;
-    if (w <= 0 || h <= 0) return;
-    ClipSpan(sx, w, dx, fromSize.width());
-    ClipSpan(sy, h, dy, fromSize.height());
-    ClipSpan(dx, w, sx, toSize.width());
-    ClipSpan(dy, h, sy, toSize.height());
-    if (w <= 0 || h <= 0) return;
+    const CopyArea area = ClipCopy(sourceX, sourceY, width, height, destinationX, destinationY, fromSize.width(),
+                                   fromSize.height(), toSize.width(), toSize.height());
+    if (area.Empty()) return;
+    const long long sx = area.sourceX, sy = area.sourceY, dx = area.destinationX, dy = area.destinationY;
+    const long long w = area.width, h = area.height;
 
     const QImage& from = Image(source);
     QImage& to = Image(destination);

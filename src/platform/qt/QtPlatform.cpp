@@ -87,7 +87,7 @@ QtPlatform::QtPlatform()
         button->hide();
         button->installEventFilter(window_.get());
         QObject::connect(button, &QPushButton::clicked, window_.get(),
-                         [this, i] { CallSink([i](EventSink& sink) { sink.OnButtonClick(i); }); });
+                         [this, i] { calls_.Run([i](EventSink& sink) { sink.OnButtonClick(i); }); });
         buttons_[static_cast<std::size_t>(i)] = button;
     }
 
@@ -95,7 +95,7 @@ QtPlatform::QtPlatform()
     bgmTimer_.setInterval(1000);
     bgmTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&bgmTimer_, &QTimer::timeout, window_.get(),
-                     [this] { CallSink([](EventSink& sink) { sink.OnBgmTimerTick(); }); });
+                     [this] { calls_.Run([](EventSink& sink) { sink.OnBgmTimerTick(); }); });
 }
 
 void QtPlatform::SetWindowIcon() {
@@ -117,28 +117,13 @@ QtPlatform::~QtPlatform() {
     window_->firstPaintHandler = nullptr;
 }
 
-template <typename Call>
-void QtPlatform::CallSink(Call&& call) noexcept {
-    ++sinkCalls_;
-    if (sink_ == nullptr || pending_) return;
-    try {
-        call(*sink_);
-    } catch (...) {
-        pending_ = std::current_exception();
-    }
-}
-
-void QtPlatform::RethrowPending() {
-    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
-}
-
 void QtPlatform::SetEventSink(EventSink* sink) {
-    sink_ = sink;
+    calls_.SetSink(sink);
     // Without a sink nobody can refuse a close, so it simply goes ahead.
     if (sink == nullptr) {
         window_->closeHandler = nullptr;
     } else {
-        window_->closeHandler = [this] { CallSink([](EventSink& s) { s.OnCloseRequest(0); }); };
+        window_->closeHandler = [this] { calls_.Run([](EventSink& s) { s.OnCloseRequest(0); }); };
     }
 }
 
@@ -243,15 +228,15 @@ void QtPlatform::WaitForEvents(std::int32_t timeoutMs) {
     // Returns as soon as one of the game's handlers has run (click, close, key, BGM
     // tick) or the time is up; other traffic (paints, mouse moves) is dispatched
     // without waking the game. Blocks in the event loop, never spins.
-    const std::uint64_t before = sinkCalls_;
+    const std::uint64_t before = calls_.Count();
     QCoreApplication::processEvents();
-    if (sinkCalls_ == before && timeoutMs != 0) {
+    if (calls_.Count() == before && timeoutMs != 0) {
         using clock = std::chrono::steady_clock;
         const clock::time_point deadline = clock::now() + std::chrono::milliseconds(timeoutMs);
         QTimer wake;
         wake.setSingleShot(true);
         wake.setTimerType(Qt::PreciseTimer);
-        while (sinkCalls_ == before) {
+        while (calls_.Count() == before) {
             if (timeoutMs > 0) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
                 if (left <= 0) break;
@@ -260,7 +245,7 @@ void QtPlatform::WaitForEvents(std::int32_t timeoutMs) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
-    RethrowPending();
+    calls_.RethrowPending();
 }
 
 void QtPlatform::SetBgmTimerEnabled(bool enabled) {
@@ -283,7 +268,7 @@ bool QtPlatform::AskYesNo(const std::u32string& text, const std::u32string& titl
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     const bool yes = box.exec() == QMessageBox::Yes;
-    RethrowPending();
+    calls_.RethrowPending();
     return yes;
 }
 

@@ -6,11 +6,11 @@
 
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <memory>
 
 #include "platform/GameFolders.h"
 #include "platform/Platform.h"
+#include "platform/SinkCalls.h"
 #include "platform/WindowLayout.h"
 #include "platform/qt/GameTextStyle.h"
 #include "platform/qt/ImageSurfaces.h"
@@ -76,16 +76,9 @@ private:
     // Enter presses the focused button, or else cmd(4); true when it did.
     bool HandleKeyPress(QObject* watched, const QKeyEvent* key);
     void SetWindowIcon();
-    // Runs one handler of the sink. An exception is kept and thrown again from the
-    // pump call that dispatched it, never through Qt's event code.
-    template <typename Call>
-    void CallSink(Call&& call) noexcept;
-    void RethrowPending();
 
     const GameFolders folders_;  // decided once, before anything is read
-    EventSink* sink_ = nullptr;
-    std::uint64_t sinkCalls_ = 0;
-    std::exception_ptr pending_;
+    SinkCalls calls_;  // the sink and the handlers run
 
     ImageSurfaces surfaces_;
     GameTextStyle textStyle_;  // of the labels and buttons; outlives them

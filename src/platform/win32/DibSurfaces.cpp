@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/CopyClip.h"
 #include "platform/DoubleSizePath.h"
 #include "platform/MissingFile.h"
 #include "platform/PictureHeader.h"
@@ -18,17 +19,6 @@ constexpr int kMaxSurfaceSide = 8192;
 constexpr double kMinRatio = 0.25;
 constexpr double kMaxRatio = 8;
 constexpr Colour kWhite = 0xFFFFFF;
-
-// Clips a [from, from + length) span to [0, limit); moves `other` by the same amount
-// so a copy's source and destination stay paired.
-void ClipSpan(long long& from, long long& length, long long& other, long long limit) {
-    if (from < 0) {
-        length += from;
-        other -= from;
-        from = 0;
-    }
-    length = std::min(length, limit - from);
-}
 
 BITMAPINFO TopDownInfo(int width, int height) {
     BITMAPINFO info{};
@@ -241,15 +231,13 @@ void DibSurfaces::CopyBlock(Surface source, int sourceX, int sourceY, int width,
                             int destinationX, int destinationY) {
     const Dib& from = Of(source);
     const Dib& to = Of(destination);
-    long long sx = sourceX, sy = sourceY, dx = destinationX, dy = destinationY, w = width, h = height;
-    if (w <= 0 || h <= 0 || from.dc == nullptr || to.dc == nullptr) return;
-    ClipSpan(sx, w, dx, from.logicalWidth);
-    ClipSpan(sy, h, dy, from.logicalHeight);
-    ClipSpan(dx, w, sx, to.logicalWidth);
-    ClipSpan(dy, h, sy, to.logicalHeight);
-    if (w <= 0 || h <= 0) return;
-    const RECT read = DeviceRect(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w), static_cast<int>(h));
-    const RECT write = DeviceRect(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w), static_cast<int>(h));
+    if (from.dc == nullptr || to.dc == nullptr) return;
+    const CopyArea area = ClipCopy(sourceX, sourceY, width, height, destinationX, destinationY, from.logicalWidth,
+                                   from.logicalHeight, to.logicalWidth, to.logicalHeight);
+    if (area.Empty()) return;
+    const int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+    const RECT read = DeviceRect(static_cast<int>(area.sourceX), static_cast<int>(area.sourceY), w, h);
+    const RECT write = DeviceRect(static_cast<int>(area.destinationX), static_cast<int>(area.destinationY), w, h);
     const int readWidth = read.right - read.left, readHeight = read.bottom - read.top;
     const int writeWidth = write.right - write.left, writeHeight = write.bottom - write.top;
     if (readWidth <= 0 || readHeight <= 0 || writeWidth <= 0 || writeHeight <= 0) return;

@@ -141,29 +141,14 @@ void WinPlatform::ResizeClientArea() {
     SetWindowPos(window_, nullptr, 0, 0, outerWidth_, outerHeight_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-template <typename Call>
-void WinPlatform::CallSink(Call&& call) noexcept {
-    ++sinkCalls_;
-    if (sink_ == nullptr || pending_) return;
-    try {
-        call(*sink_);
-    } catch (...) {
-        pending_ = std::current_exception();
-    }
-}
-
-void WinPlatform::RethrowPending() {
-    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
-}
-
-void WinPlatform::SetEventSink(EventSink* sink) { sink_ = sink; }
+void WinPlatform::SetEventSink(EventSink* sink) { calls_.SetSink(sink); }
 
 std::intptr_t WinPlatform::OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     switch (message) {
     case WM_COMMAND: {
         const int index = static_cast<int>(LOWORD(wParam)) - kFirstButtonId;
         if (HIWORD(wParam) == BN_CLICKED && index >= 0 && index < layout::kButtonCount) {
-            CallSink([index](EventSink& sink) { sink.OnButtonClick(index); });
+            calls_.Run([index](EventSink& sink) { sink.OnButtonClick(index); });
             return 0;
         }
         break;
@@ -171,20 +156,20 @@ std::intptr_t WinPlatform::OnMessage(unsigned message, std::uintptr_t wParam, st
     case WM_CLOSE:
         // The game ends by returning from its own code, never by losing its window:
         // a close is a question to the game, and without a game the window just hides.
-        if (sink_ != nullptr) {
-            CallSink([](EventSink& sink) { sink.OnCloseRequest(0); });
+        if (calls_.Sink() != nullptr) {
+            calls_.Run([](EventSink& sink) { sink.OnCloseRequest(0); });
         } else {
             ::ShowWindow(window_, SW_HIDE);
         }
         return 0;
     case WM_QUERYENDSESSION: {
         bool refused = false;
-        CallSink([&refused](EventSink& sink) { refused = sink.OnCloseRequest(kUnloadForSession); });
+        calls_.Run([&refused](EventSink& sink) { refused = sink.OnCloseRequest(kUnloadForSession); });
         return refused ? FALSE : TRUE;
     }
     case WM_TIMER:
         if (wParam == kBgmTimerId) {
-            CallSink([](EventSink& sink) { sink.OnBgmTimerTick(); });
+            calls_.Run([](EventSink& sink) { sink.OnBgmTimerTick(); });
             return 0;
         }
         break;
@@ -348,7 +333,7 @@ bool WinPlatform::PreviewKey(HWND__* target, unsigned message, std::uintptr_t ke
         }
         if (pressed < 0 && pressable(layout::kDefaultButton)) pressed = layout::kDefaultButton;
         if (pressed < 0) return false;
-        CallSink([pressed](EventSink& sink) { sink.OnButtonClick(pressed); });
+        calls_.Run([pressed](EventSink& sink) { sink.OnButtonClick(pressed); });
         return true;
     }
     return false;
@@ -367,12 +352,12 @@ void WinPlatform::WaitForEvents(std::int32_t timeoutMs) {
     // Returns as soon as one of the game's handlers has run (click, close, key, BGM
     // tick) or the time is up; other traffic (paints, mouse moves) is dispatched
     // without waking the game. Blocks in the window system, never spins.
-    const std::uint64_t before = sinkCalls_;
+    const std::uint64_t before = calls_.Count();
     DispatchPending();
-    if (sinkCalls_ == before && timeoutMs != 0) {
+    if (calls_.Count() == before && timeoutMs != 0) {
         using clock = std::chrono::steady_clock;
         const clock::time_point deadline = clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (sinkCalls_ == before) {
+        while (calls_.Count() == before) {
             DWORD wait = INFINITE;
             if (timeoutMs > 0) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
@@ -383,7 +368,7 @@ void WinPlatform::WaitForEvents(std::int32_t timeoutMs) {
             DispatchPending();
         }
     }
-    RethrowPending();
+    calls_.RethrowPending();
 }
 
 void WinPlatform::SetBgmTimerEnabled(bool enabled) {
@@ -399,7 +384,7 @@ bool WinPlatform::BgmTimerEnabled() const { return bgmTimer_; }
 
 bool WinPlatform::AskYesNo(const std::u32string& text, const std::u32string& title) {
     const bool yes = AskExitQuestion(window_, WideFromUtf32(text), WideFromUtf32(title), kGameFontFace);
-    RethrowPending();
+    calls_.RethrowPending();
     return yes;
 }
 

@@ -7,12 +7,12 @@
 
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 
 #include "platform/GameFolders.h"
 #include "platform/Platform.h"
+#include "platform/SinkCalls.h"
 #include "platform/WindowLayout.h"
 
 struct HWND__;
@@ -84,16 +84,9 @@ private:
     void DispatchPending();
     // Enter presses the focused button or else cmd(4). True when the message was taken.
     bool PreviewKey(HWND__* target, unsigned message, std::uintptr_t key, std::intptr_t flags);
-    // Runs one handler of the sink. An exception is kept and thrown again from the
-    // pump call that dispatched it, never through Windows' own code.
-    template <typename Call>
-    void CallSink(Call&& call) noexcept;
-    void RethrowPending();
 
     const GameFolders folders_;
-    EventSink* sink_ = nullptr;
-    std::uint64_t sinkCalls_ = 0;
-    std::exception_ptr pending_;
+    SinkCalls calls_;  // the sink and the handlers run
 
     std::unique_ptr<GameFonts> fonts_;
     std::unique_ptr<DibSurfaces> surfaces_;
