@@ -26,6 +26,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/HostileFileBytes.h"
 #include "platform/MidiBytes.h"
+#include "platform/SequencerCases.h"
 #include "platform/WaitFor.h"
 
 namespace {
@@ -721,6 +722,35 @@ TEST(DiskDeviceTest, APieceThatDoesNotLoopEndsWhenTheDeviceHasPlayedItsLength) {
                    std::all_of(out.end() - 22050, out.end(), [](std::int16_t s) { return s == 0; });
         }));
     }
+}
+
+// The sequencer's table of cases on the real player, on the disk device, with a
+// clock that stands still: only what the device plays ends a piece.
+class DiskRig final : public sequencer_cases::Rig {
+public:
+    std::uint32_t Send(const SequencerCommand& command, std::string& reply, std::size_t replyLength) override {
+        if (command.verb == SequencerCommand::Verb::Play) playedAt_ = device_.MusicFrames();
+        return audio_.SendSequencerCommand(command, reply, replyLength);
+    }
+    std::string Piece(const std::string& fileName) override {
+        return device_.TempFiles().Write(fileName.c_str(), platform_test::PieceOfMs(1000));
+    }
+    std::string Missing() override { return device_.TempFiles().Missing("none.mid"); }
+    bool PlayPastItsLength() override {
+        return WaitFor([&] {
+            const std::size_t start = FirstSound(device_.Music(), playedAt_);
+            return start < device_.MusicFrames() && device_.MusicFrames() >= start + 44100 + kDiskSlackFrames;
+        });
+    }
+
+private:
+    DiskDevice device_;
+    SdlAudio audio_{[] { return std::uint64_t{1000}; }};
+    std::size_t playedAt_ = 0;
+};
+
+TEST(DiskDeviceTest, TheSequencerRulesHoldOnTheRealPlayer) {
+    sequencer_cases::RunCases([] { return std::make_unique<DiskRig>(); });
 }
 
 // The player loops the piece at its own length on the device, whatever that is: the
