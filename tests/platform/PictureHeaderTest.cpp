@@ -65,6 +65,12 @@ TEST(PictureHeaderTest, EveryPictureAndIconOfTheGameFits) {
             QFile file(files.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(platform::PictureFitsCap(file.readAll().toStdString())) << name.toStdString();
+            // And decodes to what Qt's own reader makes of it.
+            const QImage read = platform::ReadImageFile(files.filePath(name).toStdString(), platform::kMaxPictureBytes);
+            const QImage qt(files.filePath(name));
+            ASSERT_FALSE(read.isNull()) << name.toStdString();
+            EXPECT_TRUE(read.convertToFormat(QImage::Format_ARGB32) == qt.convertToFormat(QImage::Format_ARGB32))
+                << name.toStdString();
         }
     }
 }

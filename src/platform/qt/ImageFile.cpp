@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "platform/PictureHeader.h"
+#include "platform/qt/PngImage.h"
 
 namespace platform {
 
@@ -13,7 +14,9 @@ QImage ReadImageFile(const std::string& path, std::uintmax_t maxBytes, FileProbl
     // it, but only its first frame's: a GIF's logical screen and every later frame
     // can claim more, and the header check reads them all.
     if (!PictureFitsCap(*bytes)) return {};
-    return QImage::fromData(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
+    const std::string_view file(bytes->data(), bytes->size());
+    if (file.starts_with("\x89PNG")) return DecodePng(file);
+    return QImage::fromData(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())), "GIF");
 }
 
 }  // namespace platform

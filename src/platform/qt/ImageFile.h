@@ -14,8 +14,9 @@ namespace platform {
 
 // The decoded picture, or a null image when the file is missing, not a regular file,
 // larger than maxBytes, not a GIF or PNG within kMaxPictureSide on each side, or not
-// a picture Qt can read; *problem says which of the first three it was (None for a
-// file that is not a picture).
+// a picture that decodes whole (a PNG by libpng without a warning, a GIF by Qt);
+// *problem says which of the first three it was (None for a file that is not a
+// picture). Nothing of Qt's or libpng's reaches standard error.
 QImage ReadImageFile(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem = nullptr);
 
 }  // namespace platform
