@@ -131,14 +131,19 @@ void WinPlatform::ApplyDpi(int dpi) {
 }
 
 void WinPlatform::ResizeClientArea() {
-    // The frame as it is now, whatever DPI it was drawn for, around the client area
-    // the game needs.
-    RECT outer{}, client{};
-    GetWindowRect(window_, &outer);
-    GetClientRect(window_, &client);
-    outerWidth_ = outer.right - outer.left - client.right + DeviceEdge(layout::kClientWidth);
-    outerHeight_ = outer.bottom - outer.top - client.bottom + DeviceEdge(layout::kClientHeight);
-    SetWindowPos(window_, nullptr, 0, 0, outerWidth_, outerHeight_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame as it is now around the client area the game needs. A frame that
+    // changes with the size (or is redrawn for a new DPI) is measured once more.
+    const int width = DeviceEdge(layout::kClientWidth);
+    const int height = DeviceEdge(layout::kClientHeight);
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT outer{}, client{};
+        GetWindowRect(window_, &outer);
+        GetClientRect(window_, &client);
+        if (pass > 0 && client.right == width && client.bottom == height) return;
+        outerWidth_ = outer.right - outer.left - client.right + width;
+        outerHeight_ = outer.bottom - outer.top - client.bottom + height;
+        SetWindowPos(window_, nullptr, 0, 0, outerWidth_, outerHeight_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void WinPlatform::SetEventSink(EventSink* sink) { calls_.SetSink(sink); }
