@@ -45,6 +45,12 @@ TEST(PictureHeaderTest, SizesAreCheckedOnTheScreenAndEveryImage) {
         {"a header cut short", Gif(10, 10, 10, 10).substr(0, 12), false},
         {"cut inside the image descriptor", Gif(10, 10, 10, 10).substr(0, 25), false},
         {"no image at all", Gif(10, 10, 10, 10).substr(0, 19) + ";", false},
+        {"image data with no end at the end of the file", Gif(10, 10, 10, 10).substr(0, Gif(10, 10, 10, 10).size() - 2),
+         false},
+        {"an extension with no end at the end of the file",
+         Gif(10, 10, 10, 10).substr(0, 19) + std::string("\x21\xfe\x03" "abc", 6), false},
+        {"an image after a whole one, with no end", Gif(10, 10, 10, 10).substr(0, 33) +
+                                                        Gif(10, 10, 10, 10).substr(19, 13), false},
         {"a PNG icon", Png(256, 256), true},
         {"a PNG over the cap", Png(256, cap + 1), false},
         {"a PNG cut short", Png(256, 256).substr(0, 20), false},

@@ -26,14 +26,25 @@ status=$?
 [ "$(cat "$work/out")" = "Zentrova $version" ] || fail "--version: $(cat "$work/out")"
 [ ! -s "$work/err" ] || fail "--version: stderr: $(cat "$work/err")"
 
-for arguments in "--bogus" "-platform xcb" "--help --version" "--version extra" "-" ""; do
+# The arguments, and the one the refusal names: the first that is not an option, or
+# the word after one that takes none.
+while IFS='|' read -r arguments named; do
   if [ -z "$arguments" ]; then set -- ""; else read -r -a words <<<"$arguments"; set -- "${words[@]}"; fi
   run "$@"
   status=$?
   [ "$status" -eq 2 ] || fail "'$arguments': status $status"
   [ ! -s "$work/out" ] || fail "'$arguments': stdout: $(cat "$work/out")"
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "'$arguments': not one line: $(cat "$work/err")"
-  grep -q '^zentrova: unexpected argument' "$work/err" || fail "'$arguments': $(cat "$work/err")"
-done
+  expected="zentrova: unexpected argument $named (zentrova --help lists the options)"
+  [ "$(cat "$work/err")" = "$expected" ] || fail "'$arguments': $(cat "$work/err"), not: $expected"
+done <<'EOF'
+--bogus|--bogus
+-platform xcb|-platform
+--help x|x
+--help --version|--version
+--version extra|extra
+-|-
+|
+EOF
 
 echo "command line smoke test passed"
