@@ -65,6 +65,13 @@ inline std::string Wave(const std::string& data, WaveShape shape = {}, std::uint
     return wave;
 }
 
+// A wave whose fmt chunk follows an odd-sized chunk of its own and that chunk's pad
+// byte, as a LIST chunk of three bytes leaves it.
+inline std::string WaveAfterAnOddChunk(const std::string& data, WaveShape shape = {}) {
+    const std::string wave = Wave(data, shape, ~0ULL, 36 + data.size() + data.size() % 2 + 12);
+    return wave.substr(0, 12) + std::string("LIST\x03\x00\x00\x00" "abc\0", 12) + wave.substr(12);
+}
+
 struct NamedBytes {
     const char* name;
     std::string bytes;

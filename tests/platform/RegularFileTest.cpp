@@ -109,6 +109,49 @@ TEST_F(RegularFileTest, OnlyARegularFileUnderItsCapIsRead) {
     }
 }
 
+// A buffer for ReadRegularFileAs whose first resize, made once the file is open and
+// measured, changes the file on disk to its `then` bytes, as another program writing
+// it at that moment would.
+struct ChangingBuffer {
+    static inline std::string path;
+    static inline std::string then;
+    std::string bytes;
+    bool changed = false;
+
+    void resize(std::size_t size) {
+        if (!changed) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << then;
+            changed = true;
+        }
+        bytes.resize(size);
+    }
+    char* data() { return bytes.data(); }
+    std::size_t size() const { return bytes.size(); }
+};
+
+TEST_F(RegularFileTest, AFileChangedWhileItIsReadGivesWhatItHoldsUpToItsFirstSize) {
+    const struct {
+        const char* name;
+        std::string then;
+        std::string expected;
+    } cases[] = {
+        {"shrunk to nothing", "", ""},
+        {"shrunk", "abc", "abc"},
+        {"the same", "0123456789", "0123456789"},
+        {"grown", "0123456789 and more", "0123456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangingBuffer::path = Write("changing", "0123456789");
+        ChangingBuffer::then = c.then;
+        FileProblem problem = FileProblem::Unreadable;
+        const auto read = platform::ReadRegularFileAs<ChangingBuffer>(ChangingBuffer::path, 100, &problem);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(problem, FileProblem::None);
+        EXPECT_EQ(read->bytes, c.expected);  // no tail of zeros where bytes went
+    }
+}
+
 TEST_F(RegularFileTest, ALinkToARegularFileIsThatFile) {
     const std::string target = Write("target", "data");
     const std::string link = Link("link", target);

@@ -41,6 +41,8 @@ TEST(WaveDecoderTest, HonestWavesDecodeToTheirFrames) {
         {"with the last pad byte missing", Wave(Silence(3), WaveShape{.bits = 8}, ~0ULL, 36 + 3).substr(0, 44 + 3), 3},
         {"with a chunk of its own after the data", Wave(Silence(400)) + std::string("LIST\x04\x00\x00\x00" "abcd", 12), 200},
         {"with a few stray bytes at the end", Wave(Silence(400)) + "xyz", 200},
+        {"after an odd chunk and its pad byte", hostile::WaveAfterAnOddChunk(Silence(400)), 200},
+        {"after an odd chunk, with an odd data chunk", hostile::WaveAfterAnOddChunk(Silence(3), WaveShape{.bits = 8}), 3},
     };
     for (const auto& c : cases) {
         const auto sound = platform::audio::DecodeWave(c.bytes);

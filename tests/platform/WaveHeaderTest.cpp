@@ -53,6 +53,7 @@ TEST(WaveHeaderTest, HonestWavesGiveTheirShapeAndFrames) {
         {"with an odd data chunk and its pad byte", Wave(Silence(3), WaveShape{.bits = 8}), 1, 44100, 8, 3},
         {"with the last pad byte missing", Wave(Silence(3), WaveShape{.bits = 8}, ~0ULL, 36 + 3).substr(0, 44 + 3), 1, 44100, 8, 3},
         {"with a chunk of its own after the data", Wave(Silence(400)) + std::string("LIST\x04\x00\x00\x00" "abcd", 12), 1, 44100, 16, 200},
+        {"after an odd chunk and its pad byte", hostile::WaveAfterAnOddChunk(Silence(400)), 1, 44100, 16, 200},
         {"exactly 30 s at 1 kHz", Wave(Silence(30 * 1000), WaveShape{.rate = 1000, .bits = 8}), 1, 1000, 8, 30000},
     };
     for (const auto& c : cases) {
