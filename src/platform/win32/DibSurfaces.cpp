@@ -125,31 +125,22 @@ void DibSurfaces::DrawText(Surface surface, int x, int y, const std::u32string& 
     const std::wstring line = WideFromUtf32(text);
     const int length = static_cast<int>(line.size());
 
-    // The layout is that of the text at ratio 1, measured in logical pixels. The
-    // characters keep the plain face's advances, half and full width: GDI's bold
-    // would add a pixel to each, and the columns of the game's lines would drift.
+    // The layout is that of the text at ratio 1, measured in logical pixels.
     HFONT logical = fonts_.Get(font.pixelSize, font.bold, font.italic);
-    const HGDIOBJ before = SelectObject(dib.dc, fonts_.Get(font.pixelSize, false, font.italic));
-    std::vector<int> ends(line.size());  // where each character's advance ends
-    SIZE extent{};
-    GetTextExtentExPointW(dib.dc, line.c_str(), length, 0, nullptr, ends.data(), &extent);
-    SelectObject(dib.dc, logical);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dib.dc, &metrics);
-    SelectObject(dib.dc, before);
+    const LineLayout layout = fonts_.Measure(dib.dc, line, font.pixelSize, font.bold, font.italic);
     // Skip text wholly outside the surface (this also keeps far-off coordinates from
     // overflowing in GDI); the clip cuts the rest.
-    const long long width = static_cast<long long>(ends.back()) + metrics.tmHeight;  // room for bold and italic
+    const long long width = static_cast<long long>(layout.Width()) + layout.height;  // room for bold and italic
     if (x >= dib.logicalWidth || y >= dib.logicalHeight || x + width <= 0 ||
-        y + static_cast<long long>(metrics.tmHeight) <= 0)
+        y + static_cast<long long>(layout.height) <= 0)
         return;
     // The text stays inside its own line: a glyph whose ink reaches above the face's
     // ascent would otherwise leave a dot that a box wiping the line does not cover.
     const RECT cell{std::max(x, 0), std::max(y, 0),
                     static_cast<int>(std::min<long long>(x + width, dib.logicalWidth)),
-                    std::min(y + static_cast<int>(metrics.tmHeight), dib.logicalHeight)};
+                    std::min(y + layout.height, dib.logicalHeight)};
     if (cell.left >= cell.right || cell.top >= cell.bottom) return;
-    const int baseline = y + static_cast<int>(metrics.tmAscent);
+    const int baseline = y + layout.ascent;
 
     HFONT face = logical;
     RECT clip = cell;
@@ -158,7 +149,7 @@ void DibSurfaces::DrawText(Surface surface, int x, int y, const std::u32string& 
         // fraction of a pixel, and round ones reach further. Kept inside the box
         // around its ink at ratio 1, the text stays inside every box that wipes it
         // at ratio 1.
-        const RECT ink = InkAtRatioOne(cell, x, baseline, line, Advances(ends, 0, 1), logical);
+        const RECT ink = InkAtRatioOne(cell, x, baseline, line, DeviceAdvances(layout, 0, 1), logical);
         if (ink.left >= ink.right || ink.top >= ink.bottom) return;
         clip = DeviceRect(ink.left, ink.top, ink.right - ink.left, ink.bottom - ink.top);
         face = fonts_.Get(static_cast<int>(std::lround(font.pixelSize * ratio_)), font.bold, font.italic);
@@ -166,25 +157,10 @@ void DibSurfaces::DrawText(Surface surface, int x, int y, const std::u32string& 
     const HGDIOBJ previous = SelectObject(dib.dc, face);
     SetTextColor(dib.dc, colour & 0xFFFFFFu);
     SetTextAlign(dib.dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    const std::vector<int> advances = Advances(ends, x, ratio_);
+    const std::vector<int> advances = DeviceAdvances(layout, x, ratio_);
     ExtTextOutW(dib.dc, DeviceEdge(x), DeviceEdge(baseline), ETO_CLIPPED, &clip, line.c_str(),
                 static_cast<UINT>(length), advances.data());
     SelectObject(dib.dc, previous);
-}
-
-std::vector<int> DibSurfaces::Advances(const std::vector<int>& ends, int x, double ratio) {
-    // Each character starts on the device edge of its logical place, so a line drawn
-    // at any ratio lines up with its drawing at ratio 1.
-    std::vector<int> advances(ends.size());
-    auto edge = [x, ratio](long long logical) {
-        return static_cast<long long>(std::floor(static_cast<double>(x + logical) * ratio + 0.5));
-    };
-    long long start = 0;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        advances[i] = static_cast<int>(edge(ends[i]) - edge(start));
-        start = ends[i];
-    }
-    return advances;
 }
 
 RECT DibSurfaces::InkAtRatioOne(const RECT& cell, int x, int baseline, const std::wstring& line,

@@ -74,8 +74,6 @@ private:
     // The box around what the text inks when drawn at ratio 1 in its cell.
     static RECT InkAtRatioOne(const RECT& cell, int x, int baseline, const std::wstring& line,
                               const std::vector<int>& advances, HFONT face);
-    // Device advances of characters whose advances end at `ends` (logical, from x).
-    static std::vector<int> Advances(const std::vector<int>& ends, int x, double ratio);
 
     GameFonts& fonts_;
     double ratio_ = 1;

@@ -1,6 +1,7 @@
 #include "platform/win32/GameFonts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/MissingFile.h"
 #include "platform/RegularFile.h"
@@ -43,6 +44,34 @@ HFONT GameFonts::Get(int pixelSize, bool bold, bool italic) {
     HFONT font = CreateFontIndirectW(&face);
     if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     return fonts_.emplace(key, font).first->second;
+}
+
+LineLayout GameFonts::Measure(HDC dc, const std::wstring& text, int pixelSize, bool bold, bool italic) {
+    LineLayout line;
+    line.ends.resize(text.size());
+    const HGDIOBJ before = SelectObject(dc, Get(pixelSize, false, italic));
+    SIZE extent{};
+    GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), 0, nullptr, line.ends.data(), &extent);
+    SelectObject(dc, Get(pixelSize, bold, italic));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    line.ascent = static_cast<int>(metrics.tmAscent);
+    line.height = static_cast<int>(metrics.tmHeight);
+    return line;
+}
+
+std::vector<int> DeviceAdvances(const LineLayout& line, int x, double ratio) {
+    auto edge = [x, ratio](long long logical) {
+        return static_cast<long long>(std::floor(static_cast<double>(x + logical) * ratio + 0.5));
+    };
+    std::vector<int> advances(line.ends.size());
+    long long start = 0;
+    for (std::size_t i = 0; i < advances.size(); ++i) {
+        advances[i] = static_cast<int>(edge(line.ends[i]) - edge(start));
+        start = line.ends[i];
+    }
+    return advances;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/win32/WindowsApi.h"
 
@@ -18,6 +19,19 @@ inline constexpr char kGameFontFile[] = "fonts/ipag.ttf";
 inline constexpr wchar_t kGameFontFace[] = L"IPAGothic";
 // IPAGothic is 6.2 MB; a file over 16 MiB is not the one the game ships.
 inline constexpr std::uintmax_t kMaxGameFontBytes = 16 * 1024 * 1024;
+
+// One line of text laid out at ratio 1, in logical pixels.
+struct LineLayout {
+    std::vector<int> ends;  // where each character's advance ends, from the line's start
+    int ascent = 0;
+    int height = 0;
+    int Width() const { return ends.empty() ? 0 : ends.back(); }
+};
+
+// Device advances of a line laid out at ratio 1 that starts at logical x: each
+// character starts on the device edge round((x + start) * ratio) of its logical
+// place, so the line lines up at every ratio with its drawing at ratio 1.
+std::vector<int> DeviceAdvances(const LineLayout& line, int x, double ratio);
 
 class GameFonts {
 public:
@@ -35,6 +49,11 @@ public:
     // The game's face at a pixel size of at least 1, grey anti-aliased (no colour
     // fringes on the canvas); bold and italic synthesised by GDI.
     HFONT Get(int pixelSize, bool bold, bool italic = false);
+
+    // The line in the face at pixelSize (any DC serves to measure it). The characters
+    // keep the plain face's advances, half and full width, bold or not: GDI's bold
+    // would add a pixel to each, and the columns of the game's lines would drift.
+    LineLayout Measure(HDC dc, const std::wstring& text, int pixelSize, bool bold, bool italic = false);
 
 private:
     HANDLE added_ = nullptr;

@@ -28,16 +28,17 @@ constexpr int kBaseDpi = 96;
 // The unload mode of a close asked by the system shutting down or the user logging off.
 constexpr int kUnloadForSession = 2;
 
+enum class Align { Left, Right, Centre };
 struct LabelPlace {
     layout::Rect rect;
-    UINT align;
+    Align align;
 };
 // By Label: the title left, the seconds centred, the bars towards the middle.
 constexpr std::array<LabelPlace, 4> kLabels{{
-    {layout::kTitleLabel, DT_LEFT},
-    {layout::kTimerLeftLabel, DT_RIGHT},
-    {layout::kTimerLabel, DT_CENTER},
-    {layout::kTimerRightLabel, DT_LEFT},
+    {layout::kTitleLabel, Align::Left},
+    {layout::kTimerLeftLabel, Align::Right},
+    {layout::kTimerLabel, Align::Centre},
+    {layout::kTimerRightLabel, Align::Left},
 }};
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -211,17 +212,27 @@ void WinPlatform::Paint() {
     const RECT& area = paint.rcPaint;
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, surfaces_->Dc(Surface::Window),
            area.left, area.top, SRCCOPY);
-    // The labels have no background of their own: their text lies on the back buffer.
-    const HGDIOBJ before =
-        SelectObject(dc, fonts_->Get(DeviceEdge(layout::PointsToPixels(layout::kLabelPoints)), true));
+    // The labels have no background of their own: their text lies on the back buffer,
+    // laid out at ratio 1 as the canvas text is and drawn at the device's size.
+    const int points = layout::PointsToPixels(layout::kLabelPoints);
+    const double ratio = surfaces_->Ratio();
+    const HGDIOBJ before = SelectObject(dc, fonts_->Get(DeviceEdge(points), true));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
+    SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     for (std::size_t i = 0; i < kLabels.size(); ++i) {
-        if (labels_[i].empty()) continue;
+        const std::wstring& text = labels_[i];
+        if (text.empty()) continue;
         const layout::Rect& r = kLabels[i].rect;
-        RECT box{DeviceEdge(r.x), DeviceEdge(r.y), DeviceEdge(r.x + r.width), DeviceEdge(r.y + r.height)};
-        DrawTextW(dc, labels_[i].c_str(), static_cast<int>(labels_[i].size()), &box,
-                  kLabels[i].align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        const LineLayout line = fonts_->Measure(surfaces_->Dc(Surface::Window), text, points, true);
+        int x = r.x;
+        if (kLabels[i].align == Align::Right) x = r.x + r.width - line.Width();
+        if (kLabels[i].align == Align::Centre) x = r.x + (r.width - line.Width()) / 2;
+        const int baseline = r.y + (r.height - line.height) / 2 + line.ascent;
+        const RECT box{DeviceEdge(r.x), DeviceEdge(r.y), DeviceEdge(r.x + r.width), DeviceEdge(r.y + r.height)};
+        const std::vector<int> advances = DeviceAdvances(line, x, ratio);
+        ExtTextOutW(dc, DeviceEdge(x), DeviceEdge(baseline), ETO_CLIPPED, &box, text.c_str(),
+                    static_cast<UINT>(text.size()), advances.data());
     }
     SelectObject(dc, before);
     EndPaint(window_, &paint);
