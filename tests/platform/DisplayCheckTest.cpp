@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <wayland-client.h>
+
 #include "platform/WaitFor.h"
 #include "platform/qt/DisplayCheck.h"
 
@@ -224,6 +226,12 @@ TEST_F(DisplayCheckTest, HandsQtTheDisplayThatAnswersOrSaysWhyNone) {
         {"Wayland asked for, only X there", {"wayland", x, none, none}, "", "no display found (WAYLAND_DISPLAY is unset)"},
         {"Wayland asked for, dead", {"wayland", x, deadWl, none}, "", "cannot open the Wayland display " + deadWl},
         {"a list, its first dead", {"wayland;xcb", x, deadWl, none}, "xcb", ""},
+        {"a list, its first unset and the other dead", {"wayland;xcb", deadX, none, none}, "",
+         "cannot open the X display " + deadX},
+        {"a list, its first unset and the other dead Wayland", {"xcb;wayland", none, deadWl, none}, "",
+         "cannot open the Wayland display " + deadWl},
+        {"a Wayland session with only a dead X display", {none, deadX, none, "wayland"}, "",
+         "cannot open the X display " + deadX},
         {"no display needed", {"offscreen", deadX, none, none}, "", ""},
     };
     for (const auto& c : cases) {
@@ -245,6 +253,56 @@ TEST_F(DisplayCheckTest, WithoutQtsWaylandPluginFallsBackToX11OrNamesThePackage)
     const platform::DisplayChoice withX = ChooseWith({std::nullopt, liveX_, wl, "wayland"}, noPlugins);
     EXPECT_EQ(withX.plugin, "xcb");
     EXPECT_EQ(withX.problem, "");
+}
+
+// What the game itself does with the choice: Qt is pointed at the display that
+// answered, or the game says its one line and Qt is left as it was.
+TEST_F(DisplayCheckTest, QtIsPointedAtTheDisplayThatAnswered) {
+    const std::optional<std::string> none;
+    const std::string x = liveX_, deadX = deadX_, wl = liveWayland_, deadWl = deadWayland_;
+    const struct {
+        const char* name;
+        Settings settings;
+        bool answered;
+        std::optional<std::string> platform;  // QT_QPA_PLATFORM afterwards
+        std::string said;
+    } cases[] = {
+        {"Wayland", {none, x, wl, none}, true, "wayland", ""},
+        {"X beside a dead Wayland", {none, x, deadWl, none}, true, "xcb", ""},
+        {"the second of a list", {"wayland;xcb", x, deadWl, none}, true, "xcb", ""},
+        {"no display needed", {"offscreen", deadX, none, none}, true, "offscreen", ""},
+        {"none answers", {none, deadX, none, none}, false, none, "zentrova: cannot open the X display " + deadX + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedVariable platform("QT_QPA_PLATFORM", c.settings.platform);
+        const ScopedVariable display("DISPLAY", c.settings.display);
+        const ScopedVariable wayland("WAYLAND_DISPLAY", c.settings.wayland);
+        const ScopedVariable session("XDG_SESSION_TYPE", c.settings.session);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(platform::PointQtAtAnsweringDisplay("zentrova"), c.answered);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        const char* pointed = std::getenv("QT_QPA_PLATFORM");
+        EXPECT_EQ(pointed != nullptr ? std::optional<std::string>(pointed) : std::nullopt, c.platform);
+    }
+}
+
+// A compositor that starts the game may hand it a connected socket (WAYLAND_SOCKET):
+// the check leaves it to Qt, whole, for a connection can be taken only once.
+TEST_F(DisplayCheckTest, AHandedDownWaylandSocketIsLeftForQt) {
+    wl_display* handed = wl_display_connect(liveWayland_.c_str());
+    ASSERT_NE(handed, nullptr);
+    const int fd = ::dup(wl_display_get_fd(handed));
+    ASSERT_GE(fd, 0);
+    const ScopedVariable socket("WAYLAND_SOCKET", std::to_string(fd));
+    const ScopedVariable platform("QT_QPA_PLATFORM", std::nullopt);
+    const ScopedVariable display("DISPLAY", std::nullopt);
+    const ScopedVariable wayland("WAYLAND_DISPLAY", liveWayland_);
+    EXPECT_EQ(platform::ChooseDisplay().plugin, "wayland");
+    EXPECT_STREQ(std::getenv("WAYLAND_SOCKET"), std::to_string(fd).c_str());
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1) << "the handed-down socket was closed";
+    wl_display_disconnect(handed);
+    ::close(fd);
 }
 
 // A server that accepts the connection and never answers: the check gives up at its

@@ -72,8 +72,9 @@ Candidate TryWayland(const std::string& plugin, const std::filesystem::path& pla
     return {};
 }
 
-// The plugins Qt would try, in its order: those QT_QPA_PLATFORM lists, else Wayland in a
-// Wayland session, then X11.
+// The plugins to try, in order: those QT_QPA_PLATFORM lists, else Wayland when a
+// Wayland display is named, then X11. (A Wayland session's XDG_SESSION_TYPE adds
+// nothing: a session without WAYLAND_DISPLAY names no compositor to try.)
 std::vector<std::string> PluginsInQtsOrder() {
     std::vector<std::string> plugins;
     if (const char* requested = Variable("QT_QPA_PLATFORM")) {
@@ -85,10 +86,7 @@ std::vector<std::string> PluginsInQtsOrder() {
         }
         return plugins;
     }
-    const char* session = Variable("XDG_SESSION_TYPE");
-    if (Variable("WAYLAND_DISPLAY") != nullptr || (session != nullptr && std::string(session) == "wayland")) {
-        plugins.emplace_back("wayland");
-    }
+    if (Variable("WAYLAND_DISPLAY") != nullptr) plugins.emplace_back("wayland");
     plugins.emplace_back("xcb");
     return plugins;
 }

@@ -26,9 +26,9 @@ bool XServerAnswers(const std::string& display);
 // blocks for as long as a stopped one does not.
 bool WaylandAnswers(const std::string& name);
 
-// Reads QT_QPA_PLATFORM, WAYLAND_DISPLAY, XDG_SESSION_TYPE and DISPLAY and tries the
-// displays in Qt's order: Wayland first in a Wayland session (when Qt's Wayland
-// plugin is installed), then X11. Another plugin asked for by name (offscreen, vnc...)
+// Reads QT_QPA_PLATFORM, WAYLAND_DISPLAY and DISPLAY and tries the displays in that
+// order: the plugins QT_QPA_PLATFORM lists, else Wayland when WAYLAND_DISPLAY names a
+// compositor (and Qt's Wayland plugin is installed), then X11. Another plugin asked for by name (offscreen, vnc...)
 // is left to itself.
 DisplayChoice ChooseDisplay();
 // The same with the folder where Qt's platform plugins are looked for.
