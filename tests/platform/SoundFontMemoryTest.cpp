@@ -83,6 +83,27 @@ TEST_F(SoundFontMemoryTest, OneSynthesiserTakesSoundFontAfterSoundFontEachFromIt
     }
 }
 
+// The bytes of a soundfont cut short by `missing` bytes, its RIFF header made to agree
+// with the cut, while the bytes cut off still lie in memory right after them (a string
+// keeps its buffer when it is cut): a seek or read that went by the soundfont's own
+// chunk sizes rather than by what is left of the bytes would find them there.
+std::shared_ptr<const std::string> CutShortBeforeItsOwnEnd(const std::string& whole, std::size_t missing) {
+    std::string cut = whole;
+    cut.resize(whole.size() - missing);
+    const auto riff = static_cast<std::uint32_t>(cut.size() - 8);  // its header agreeing
+    for (int i = 0; i < 4; ++i) cut[static_cast<std::size_t>(4 + i)] = static_cast<char>(riff >> (8 * i));
+    return Bytes(std::move(cut));
+}
+
+TEST_F(SoundFontMemoryTest, ASoundFontCutShortIsRefusedThoughItsHeaderAgrees) {
+    const std::string soundFont = TimGM6mb();
+    for (const std::size_t missing : {std::size_t{1}, std::size_t{46}, std::size_t{5000}}) {
+        SCOPED_TRACE(missing);
+        EXPECT_FALSE(LoadSoundFontFromMemory(synth, CutShortBeforeItsOwnEnd(soundFont, missing)));
+        EXPECT_EQ(fluid->fluid_synth_sfcount(synth), 0);
+    }
+}
+
 TEST_F(SoundFontMemoryTest, SamplesLoadedOnDemandComeFromTheBytesTheSynthesiserKeeps) {
     fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid->delete_fluid_synth(synth);
