@@ -21,6 +21,9 @@ struct WaveInfo {
     std::uint64_t frames = 0;
 };
 
+// The largest wave file read (the game's own are under 100 KB).
+inline constexpr std::uintmax_t kMaxWaveFileBytes = 1u << 20;
+
 // The longest sound played: 30 s.
 inline constexpr std::uint32_t kMaxSoundMs = 30 * 1000;
 

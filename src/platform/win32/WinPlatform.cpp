@@ -15,6 +15,7 @@
 #include "platform/win32/ExitQuestion.h"
 #include "platform/win32/GameFonts.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/WinSound.h"
 
 namespace platform {
 namespace {
@@ -72,7 +73,9 @@ void RegisterWindowClass(HINSTANCE instance) {
 }  // namespace
 
 WinPlatform::WinPlatform()
-    : folders_(FindGameFolders(ExecutableFolder())), fonts_(std::make_unique<GameFonts>()) {
+    : folders_(FindGameFolders(ExecutableFolder())),
+      sound_(std::make_unique<win32::WinSound>()),
+      fonts_(std::make_unique<GameFonts>()) {
     comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     // Waits and the tick count to the millisecond rather than the scheduler's 15.6.
     timeBeginPeriod(1);
@@ -406,11 +409,11 @@ bool WinPlatform::AskYesNo(const std::u32string& text, const std::u32string& tit
 
 // ---- Sound ----
 
-void WinPlatform::PlayWave(const std::string&, int) {}
+void WinPlatform::PlayWave(const std::string& path, int mode) { sound_->PlayWave(path, mode); }
 
-std::uint32_t WinPlatform::SendSequencerCommand(const SequencerCommand&, std::string& reply, std::size_t) {
-    reply.clear();
-    return kSequencerAliasNotOpen;
+std::uint32_t WinPlatform::SendSequencerCommand(const SequencerCommand& command, std::string& reply,
+                                                std::size_t replyLength) {
+    return sound_->SendSequencerCommand(command, reply, replyLength);
 }
 
 }  // namespace platform

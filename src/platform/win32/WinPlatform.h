@@ -22,6 +22,9 @@ namespace platform {
 
 class DibSurfaces;
 class GameFonts;
+namespace win32 {
+class WinSound;
+}
 
 class WinPlatform : public Platform {
 public:
@@ -88,6 +91,7 @@ private:
     const GameFolders folders_;
     SinkCalls calls_;  // the sink and the handlers run
 
+    std::unique_ptr<win32::WinSound> sound_;
     std::unique_ptr<GameFonts> fonts_;
     std::unique_ptr<DibSurfaces> surfaces_;
     int dpi_ = 96;
