@@ -70,39 +70,47 @@ MidiOutput* MidiMusicPlayer::Output() {
 
 void MidiMusicPlayer::Play(std::vector<midi::MidiMessage> messages, double lengthMs, std::uint32_t fromMs, bool loop) {
     MidiOutput* const output = Output();
+    // Without an output the piece only keeps its time: nothing wakes for its notes.
+    if (output == nullptr) messages.clear();
     const Clock::time_point start = Clock::now();
     // From the middle of a piece: the instruments and controllers set before fromMs
     // are set at once, its notes are not played.
     std::size_t next = 0;
     for (; next < messages.size() && messages[next].ms < fromMs; ++next) {
-        if (output != nullptr && !IsNote(messages[next].message)) output->Send(messages[next].message);
+        if (!IsNote(messages[next].message)) output->Send(messages[next].message);
     }
+    const auto stopping = [this] { return stopping_; };
+    const bool repeats = loop && lengthMs >= kShortestLoopMs;
     // Where the piece's start lies on this run's clock, in ms from `start`.
     double passStartMs = -static_cast<double>(fromMs);
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
         if (next == messages.size()) {
             const double endMs = passStartMs + lengthMs;
-            if (loop && lengthMs >= kShortestLoopMs) {
-                // Started past its end, the piece begins again at once.
-                passStartMs = std::max(endMs, 0.0);
-                next = 0;
-                continue;
+            // A pass with messages to send goes straight on to the next; one without
+            // waits for its end.
+            if (!repeats || messages.empty()) {
+                if (wake_.wait_until(lock, At(start, endMs), stopping)) break;
+                if (!loop) {
+                    playing_ = false;
+                    return;
+                }
+                if (!repeats) {
+                    wake_.wait(lock, stopping);
+                    break;
+                }
             }
-            if (wake_.wait_until(lock, At(start, endMs), [this] { return stopping_; })) break;
-            if (!loop) {
-                playing_ = false;
-                return;
-            }
-            wake_.wait(lock, [this] { return stopping_; });
-            break;
+            // Started past its end, the piece begins again at once.
+            passStartMs = std::max(endMs, 0.0);
+            next = 0;
+            continue;
         }
         const Clock::time_point due = At(start, passStartMs + messages[next].ms);
         if (Clock::now() < due) {
             wake_.wait_until(lock, due);
             continue;
         }
-        if (output != nullptr) output->Send(messages[next].message);
+        output->Send(messages[next].message);
         ++next;
     }
     if (output != nullptr) output->Silence();
