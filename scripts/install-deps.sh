@@ -8,7 +8,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 play_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-wayland libfontconfig-dev libxcb1-dev libwayland-dev libpng-dev
-  libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
+  libsdl2-dev libpulse-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-ipafont-gothic
 )
 test_packages=(

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A PulseAudio server of the caller's own, never the machine's: one null sink
+# ("zentrova_null", 44.1 kHz) and a socket in FOLDER, with its own runtime and
+# state folders. The tests and the benches play and record there.
+#   private-pulse.sh start FOLDER   starts it (again) and returns once it answers;
+#                                   its pid is in FOLDER/pid, its socket FOLDER/native
+#   private-pulse.sh stop FOLDER    ends it
+#   private-pulse.sh env FOLDER     prints the environment that points clients at it
+set -euo pipefail
+what=${1:-}
+dir=${2:-}
+[[ -n $what && -n $dir ]] || { echo "usage: $0 start|stop|env FOLDER" >&2; exit 2; }
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+
+client_env() {
+    echo "PULSE_SERVER=unix:$dir/native"
+    echo "PULSE_CLIENTCONFIG=$dir/client.conf"
+}
+
+case "$what" in
+start)
+    mkdir -p "$dir/run" "$dir/state"
+    chmod 700 "$dir" "$dir/run"
+    cat >"$dir/default.pa" <<PA
+load-module module-null-sink sink_name=zentrova_null rate=44100
+set-default-sink zentrova_null
+load-module module-native-protocol-unix socket=$dir/native auth-anonymous=1
+PA
+    printf 'autospawn = no\ncookie-file = %s/cookie\n' "$dir" >"$dir/client.conf"
+    rm -f "$dir/native"
+    HOME=$dir XDG_CONFIG_HOME=$dir XDG_RUNTIME_DIR=$dir/run PULSE_RUNTIME_PATH=$dir/run PULSE_STATE_PATH=$dir/state \
+        setsid pulseaudio -n -F "$dir/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        --disallow-exit --log-target=file:"$dir/log" </dev/null >/dev/null 2>&1 &
+    echo $! >"$dir/pid"
+    # A loaded machine may take a while: up to 30 s.
+    for _ in $(seq 600); do
+        env $(client_env) pactl info >/dev/null 2>&1 && exit 0
+        kill -0 "$(cat "$dir/pid")" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "$0: the private PulseAudio server did not start" >&2
+    cat "$dir/log" >&2 2>/dev/null || true
+    exit 1
+    ;;
+stop)
+    [[ -f $dir/pid ]] || exit 0
+    pid=$(cat "$dir/pid")
+    kill -CONT "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || exit 0; sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null || true
+    ;;
+env) client_env ;;
+*) echo "usage: $0 start|stop|env FOLDER" >&2; exit 2 ;;
+esac
