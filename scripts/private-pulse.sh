@@ -6,10 +6,13 @@
 #                                   its pid is in FOLDER/pid, its socket FOLDER/native
 #   private-pulse.sh stop FOLDER    ends it
 #   private-pulse.sh env FOLDER     prints the environment that points clients at it
+#   private-pulse.sh stream FOLDER NAME
+#                                   prints "running", "corked" or "absent": what the
+#                                   server lists of Zentrova's stream NAME (media.name)
 set -euo pipefail
 what=${1:-}
 dir=${2:-}
-[[ -n $what && -n $dir ]] || { echo "usage: $0 start|stop|env FOLDER" >&2; exit 2; }
+[[ -n $what && -n $dir ]] || { echo "usage: $0 start|stop|env|stream FOLDER [NAME]" >&2; exit 2; }
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
@@ -52,5 +55,14 @@ stop)
     kill -9 "$pid" 2>/dev/null || true
     ;;
 env) client_env ;;
-*) echo "usage: $0 start|stop|env FOLDER" >&2; exit 2 ;;
+stream)
+    env $(client_env) pactl list sink-inputs 2>/dev/null | awk -v want="media.name = \"${3:?a stream name}\"" '
+        function judge() { if (named && ours) { print corked ? "corked" : "running"; found = 1; exit } }
+        /^Sink Input #/ { judge(); named = 0; ours = 0; corked = 0 }
+        /Corked: yes/ { corked = 1 }
+        index($0, want) { named = 1 }
+        /application.name = "Zentrova"/ { ours = 1 }
+        END { if (!found) judge(); if (!found) print "absent" }'
+    ;;
+*) echo "usage: $0 start|stop|env|stream FOLDER [NAME]" >&2; exit 2 ;;
 esac

@@ -46,15 +46,17 @@ pa_proplist* GameProperties(const PulseLibrary& pulse, const char* mediaName) {
 
 }  // namespace
 
-std::unique_ptr<PulseStreams> PulseStreams::Connect(Stream effects, Stream music) {
+std::unique_ptr<PulseStreams> PulseStreams::Connect(Stream effects, Stream music, std::function<void()> noServer) {
     const PulseLibrary* const pulse = Pulse();
     if (pulse == nullptr) return nullptr;
-    std::unique_ptr<PulseStreams> streams(new PulseStreams(*pulse, std::move(effects), std::move(music)));
+    std::unique_ptr<PulseStreams> streams(
+        new PulseStreams(*pulse, std::move(effects), std::move(music), std::move(noServer)));
     if (!streams->Begin()) return nullptr;
     return streams;
 }
 
-PulseStreams::PulseStreams(const PulseLibrary& pulse, Stream effects, Stream music) : pulse_(pulse) {
+PulseStreams::PulseStreams(const PulseLibrary& pulse, Stream effects, Stream music, std::function<void()> noServer)
+    : pulse_(pulse), noServer_(std::move(noServer)) {
     slots_[0].spec = std::move(effects);
     slots_[1].spec = std::move(music);
     for (Slot& slot : slots_) slot.owner = this;
@@ -148,7 +150,7 @@ void PulseStreams::ConnectNow() {
         if (everReady_) {
             Retry();
         } else {
-            link_.store(Link::NoServer, std::memory_order_release);
+            NoServer();
         }
     }
 }
@@ -168,6 +170,11 @@ void PulseStreams::Retry() {
     ArmTimer(retryTimer_, kRetryEveryMs, &OnRetry);
 }
 
+void PulseStreams::NoServer() {
+    link_.store(Link::NoServer, std::memory_order_release);
+    if (noServer_) noServer_();
+}
+
 void PulseStreams::OnContextState(pa_context* context, void* self) {
     auto* const streams = static_cast<PulseStreams*>(self);
     const PulseLibrary& pulse = streams->pulse_;
@@ -185,7 +192,7 @@ void PulseStreams::OnContextState(pa_context* context, void* self) {
             // No server the first time: the owner plays another way. One that has
             // gone is waited for.
             if (firstTry) {
-                streams->link_.store(Link::NoServer, std::memory_order_release);
+                streams->NoServer();
             } else {
                 streams->Retry();
             }

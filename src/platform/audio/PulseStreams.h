@@ -53,8 +53,9 @@ public:
     };
 
     // Connects on a thread of its own and returns at once; null when libpulse
-    // cannot be loaded.
-    static std::unique_ptr<PulseStreams> Connect(Stream effects, Stream music);
+    // cannot be loaded. `noServer`, if given, is called on the sound thread when no
+    // server answers the first time (the state is NoServer by then).
+    static std::unique_ptr<PulseStreams> Connect(Stream effects, Stream music, std::function<void()> noServer = {});
     // Leaves at once: the streams' last buffers and the server's answer are not
     // waited for.
     ~PulseStreams();
@@ -85,7 +86,7 @@ private:
         std::atomic<bool> running{false};
     };
 
-    PulseStreams(const PulseLibrary& pulse, Stream effects, Stream music);
+    PulseStreams(const PulseLibrary& pulse, Stream effects, Stream music, std::function<void()> noServer);
     bool Begin();
     void Post();
 
@@ -93,6 +94,7 @@ private:
     void ConnectNow();
     void DropConnection();
     void Retry();
+    void NoServer();
     void MakeStream(Slot& slot);
     void DropStream(Slot& slot);
     void Uncork(Slot& slot);
@@ -119,6 +121,7 @@ private:
     std::atomic<bool> postPending_{false};
     std::atomic<bool> watchPosted_{false};
     std::atomic<Link> link_{Link::Connecting};
+    const std::function<void()> noServer_;
     // The sound thread's.
     pa_context* context_ = nullptr;
     bool everReady_ = false;

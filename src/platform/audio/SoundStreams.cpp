@@ -9,6 +9,7 @@
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/LibraryMessages.h"
 #include "platform/audio/OutputMixer.h"
+#include "platform/audio/PulseStreams.h"
 #include "platform/audio/SdlLibrary.h"
 #include "platform/audio/SdlStream.h"
 #include "platform/audio/StreamCloser.h"
@@ -18,10 +19,10 @@ namespace platform::audio {
 namespace {
 
 // A stream that has played a second of silence (and has nothing more to play) is
-// closed; its last sound has long been heard by then.
-constexpr std::uint64_t kQuietFramesBeforeClosing = kDeviceRate;
+// stopped; its last sound has long been heard by then.
+constexpr std::uint64_t kQuietFramesBeforeStopping = kDeviceRate;
 
-// The desktop's sound settings show the streams under the game's name and icon.
+// The desktop's sound settings show SDL's streams under the game's name and icon.
 void NameTheStreams(const SdlLibrary& sdl) {
     sdl.SetHint(SDL_HINT_APP_NAME, "Zentrova");
     sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Zentrova");
@@ -33,6 +34,13 @@ void NameTheStreams(const SdlLibrary& sdl) {
 bool DriverPlaysNowhere(const SdlLibrary& sdl) {
     const char* driver = sdl.GetCurrentAudioDriver();
     return driver != nullptr && std::string_view(driver) == "dummy";
+}
+
+// SDL_AUDIODRIVER naming one of SDL's drivers other than its pulse one (the tests'
+// disk and dummy drivers, a user's choice) is followed.
+bool SdlDriverChosen() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return driver != nullptr && *driver != '\0' && std::string_view(driver) != "pulseaudio";
 }
 
 }  // namespace
@@ -48,17 +56,41 @@ void SoundStreams::MixEffectsInto(void* self, std::int16_t* out, std::size_t fra
 SoundStreams::SoundStreams(OutputMixer& mixer) : mixer_(mixer) {}
 
 SoundStreams::~SoundStreams() {
+    // First the pulse thread, which may be bringing SDL up: it leaves at once
+    // otherwise, without waiting for the server.
+    pulse_.reset();
     closer_.reset();
     // Closing returns once the callbacks no longer run.
     effects_.reset();
     music_.reset();
-    if (deviceThere_) Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlAudio_) Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
     if (sdlStarted_) Sdl()->Quit();
 }
 
 bool SoundStreams::DeviceThere() {
     if (tried_) return deviceThere_;
     tried_ = true;
+    if (!SdlDriverChosen()) {
+        OutputMixer* const mixer = &mixer_;
+        pulse_ = PulseStreams::Connect(
+            {"effects", kEffectBufferFrames, 0, &MixEffectsInto, this,
+             [mixer] { return mixer->EffectsQuietFrames() >= kQuietFramesBeforeStopping; }, {}},
+            // Two of its buffers held, one asked for at a time: a few wake-ups a second.
+            {"music", 2 * kMusicBufferFrames, kMusicBufferFrames, &MixMusicInto, this,
+             [mixer] { return mixer->MusicQuietFrames() >= kQuietFramesBeforeStopping; },
+             [this] { return musicWanted_.load(); }},
+            [this] { SdlInstead(); });
+        if (pulse_ != nullptr) {
+            deviceThere_ = playsSomewhere_ = true;
+            return true;
+        }
+    }
+    deviceThere_ = StartSdl();
+    playsSomewhere_ = deviceThere_ && !DriverPlaysNowhere(*Sdl());
+    return deviceThere_;
+}
+
+bool SoundStreams::StartSdl() {
     const SdlLibrary* const sdl = Sdl();
     if (sdl == nullptr) {
         std::fprintf(stderr, "zentrova: no sound device (SDL 2 is not installed), playing silently\n");
@@ -85,47 +117,76 @@ bool SoundStreams::DeviceThere() {
     } else if (!effects->Start(&error)) {
         sdl->QuitSubSystem(SDL_INIT_AUDIO);
     } else {
-        deviceThere_ = true;
+        sdlAudio_ = true;
     }
-    if (!deviceThere_) {
+    if (!sdlAudio_) {
         std::fprintf(stderr, "zentrova: no sound device (%s), playing silently\n", error.c_str());
         return false;
     }
-    playsSomewhere_ = !DriverPlaysNowhere(*sdl);
     effects_ = std::move(effects);
     music_ = std::make_unique<SdlStream>("music", kMusicBufferFrames, &MixMusicInto, this);
     OutputMixer* const quiet = &mixer_;
     closer_ = std::make_unique<StreamCloser>(std::vector<StreamCloser::Watched>{
-        {effects_.get(), [quiet] { return quiet->EffectsQuietFrames() >= kQuietFramesBeforeClosing; }, {}},
-        {music_.get(), [quiet] { return quiet->MusicQuietFrames() >= kQuietFramesBeforeClosing; },
+        {effects_.get(), [quiet] { return quiet->EffectsQuietFrames() >= kQuietFramesBeforeStopping; }, {}},
+        {music_.get(), [quiet] { return quiet->MusicQuietFrames() >= kQuietFramesBeforeStopping; },
          [this] { return musicWanted_.load(); }},
     });
     closer_->Watch();
+    sdlUp_.store(true, std::memory_order_release);
     return true;
 }
 
+void SoundStreams::SdlInstead() {
+    if (!StartSdl()) return;
+    // Music asked for before SDL was up is started here; asked for after, by
+    // WantMusic (which sees SDL up): starting a running stream changes nothing.
+    if (musicWanted_.load() && music_->Start()) closer_->Watch();
+}
+
 void SoundStreams::StartEffects() {
-    if (DeviceThere() && effects_->Start()) closer_->Watch();
+    if (!DeviceThere()) return;
+    if (SdlUp()) {
+        if (effects_->Start()) closer_->Watch();
+    } else if (pulse_ != nullptr) {
+        pulse_->Start(PulseStreams::Which::Effects);
+    }
 }
 
 bool SoundStreams::WantMusic() {
     if (!DeviceThere()) return false;
     musicWanted_ = true;
-    if (!music_->Start()) {
-        UnwantMusic();
-        return false;
+    if (SdlUp()) {
+        if (!music_->Start()) {
+            UnwantMusic();
+            return false;
+        }
+        closer_->Watch();
+    } else if (pulse_ != nullptr) {
+        // Uncorked as soon as the server lets it, and again whenever the server is back.
+        pulse_->Start(PulseStreams::Which::Music);
     }
-    closer_->Watch();
     return true;
 }
 
-// The music stream may close once it has been quiet long enough: the closer looks.
+// The music stream may stop once it has been quiet long enough: the closer (or the
+// pulse thread) looks.
 void SoundStreams::UnwantMusic() {
-    if (musicWanted_.exchange(false) && closer_ != nullptr) closer_->Watch();
+    if (!musicWanted_.exchange(false)) return;
+    if (SdlUp()) {
+        closer_->Watch();
+    } else if (pulse_ != nullptr) {
+        pulse_->Watch();
+    }
 }
 
-bool SoundStreams::EffectsRunning() const { return effects_ != nullptr && effects_->Running(); }
+bool SoundStreams::EffectsRunning() const {
+    if (SdlUp()) return effects_->Running();
+    return pulse_ != nullptr && pulse_->CountsOf(PulseStreams::Which::Effects).running;
+}
 
-bool SoundStreams::MusicRunning() const { return music_ != nullptr && music_->Running(); }
+bool SoundStreams::MusicRunning() const {
+    if (SdlUp()) return music_->Running();
+    return pulse_ != nullptr && pulse_->CountsOf(PulseStreams::Which::Music).running;
+}
 
 }  // namespace platform::audio
