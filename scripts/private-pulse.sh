@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A PulseAudio server of the caller's own, never the machine's: one null sink
 # ("zentrova_null", 44.1 kHz) and a socket in FOLDER, with its own runtime and
-# state folders. The tests and the benches play and record there.
+# state folders. The tests and the benches play and record there. With
+# ZENTROVA_PULSE=pipewire the server is PipeWire's pulse server instead (pipewire,
+# wireplumber and pipewire-pulse on a session bus of their own), the same private way.
 #   private-pulse.sh start FOLDER   starts it (again) and returns once it answers;
 #                                   its pid is in FOLDER/pid, its socket FOLDER/native
 #   private-pulse.sh stop FOLDER    ends it
@@ -21,8 +23,32 @@ client_env() {
     echo "PULSE_CLIENTCONFIG=$dir/client.conf"
 }
 
+# PipeWire and its session manager, once; pipewire-pulse, the pulse server, at every
+# start (its pid is the one the callers stop and kill). Its null sink goes with it.
+start_pipewire() {
+    mkdir -p "$dir/run"
+    chmod 700 "$dir" "$dir/run"
+    export XDG_RUNTIME_DIR=$dir/run HOME=$dir XDG_CONFIG_HOME=$dir/config XDG_STATE_HOME=$dir/state
+    if ! kill -0 "$(cat "$dir/session.pid" 2>/dev/null)" 2>/dev/null; then
+        setsid dbus-run-session -- sh -c '
+            pipewire & until [ -S "$XDG_RUNTIME_DIR/pipewire-0" ]; do sleep 0.05; done
+            exec wireplumber' </dev/null >"$dir/session.log" 2>&1 &
+        echo $! >"$dir/session.pid"
+        for _ in $(seq 600); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.05; done
+    fi
+    rm -f "$dir/run/pulse/native"
+    setsid pipewire-pulse </dev/null >"$dir/log" 2>&1 &
+    echo $! >"$dir/pid"
+    for _ in $(seq 600); do [ -S "$dir/run/pulse/native" ] && break; sleep 0.05; done
+    ln -sf "$dir/run/pulse/native" "$dir/native"
+    printf 'autospawn = no\ncookie-file = %s/cookie\n' "$dir" >"$dir/client.conf"
+    env $(client_env) pactl load-module module-null-sink sink_name=zentrova_null rate=44100 >/dev/null &&
+        env $(client_env) pactl set-default-sink zentrova_null
+}
+
 case "$what" in
 start)
+    if [[ ${ZENTROVA_PULSE:-} == pipewire ]]; then start_pipewire; exit; fi
     mkdir -p "$dir/run" "$dir/state"
     chmod 700 "$dir" "$dir/run"
     cat >"$dir/default.pa" <<PA
@@ -47,6 +73,7 @@ PA
     exit 1
     ;;
 stop)
+    [[ -f $dir/session.pid ]] && kill -- "-$(cat "$dir/session.pid")" 2>/dev/null
     [[ -f $dir/pid ]] || exit 0
     pid=$(cat "$dir/pid")
     kill -CONT "$pid" 2>/dev/null || true

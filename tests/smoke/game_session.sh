@@ -7,6 +7,18 @@ set -u
 game="$1"
 work="$(mktemp -d)"
 . "$(dirname "$0")/x_session.sh"
+# On a PulseAudio server of its own (never the machine's), as on a desktop: the game
+# plays through libpulse, and SDL's audio is never started.
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+pulse="$work/pulse"
+end_session() {
+  "$top/scripts/private-pulse.sh" stop "$pulse"
+  x_session_end
+}
+trap end_session EXIT
+"$top/scripts/private-pulse.sh" start "$pulse" || fail "the private PulseAudio server did not start"
+export $("$top/scripts/private-pulse.sh" env "$pulse")
+unset SDL_AUDIODRIVER
 
 phase=practice  # then practising (game 1), scan (back at mode select), scanning
 
@@ -20,6 +32,8 @@ leave() {  # leave SHOWN: waits until the screen offering those buttons has gone
 
 start_x
 start_game
+wait_until 30 eval '[ "$("$top/scripts/private-pulse.sh" stream "$pulse" music)" = running ]' ||
+  fail "the title music never ran on the private server; log: $(cat "$work/game.log")"
 deadline=$((SECONDS + 480))
 turn=0
 while :; do
