@@ -93,28 +93,8 @@ echo "RESULT rss_ratio $(awk -v g="$rss" -v f="$floor_rss" 'BEGIN { printf "%.2f
 bench_stop "$floor_pid"
 fi
 
-measure_cpu() {
-    local name=$1 before after t0 t1
-    before=$(bench_threads "$GAME_PID")
-    t0=$(date +%s%N)
-    sleep "$WINDOW_S"
-    after=$(bench_threads "$GAME_PID")
-    t1=$(date +%s%N)
-    echo "== $name: $(( (t1 - t0) / 1000000 )) ms"
-    awk -v wall=$((t1 - t0)) -v name="$name" '
-        FNR == NR { ns[$1] = $2; ctx[$1] = $3; next }
-        ($1 in ns) {
-            d = $2 - ns[$1]; c = $3 - ctx[$1]; cpu += d; wakes += c
-            printf "   %-7s %-18s %6.3f %%  %6.1f wake-ups/s\n", $1, $4, 100 * d / wall, c * 1e9 / wall
-        }
-        END {
-            printf "   all threads: %.3f %% of one core, %.1f wake-ups/s\n", 100 * cpu / wall, wakes * 1e9 / wall
-            printf "RESULT cpu_%s %.3f\nRESULT wakeups_%s %.1f\n", name, 100 * cpu / wall, name, wakes * 1e9 / wall
-        }' <(echo "$before") <(echo "$after")
-}
-
 if wanted cpu; then
-measure_cpu title
+bench_measure_cpu title "$GAME_PID"
 # Game 1 in practice mode, its 25 s left to run out: the result page, silent.
 bench_click 12; sleep 1   # title: スタート
 bench_click 5; sleep 1    # mode select: 2 (practice)
@@ -123,7 +103,7 @@ bench_click 12            # rules: スタート
 sleep 33                  # the count-down and the whole time budget
 sleep 3                   # the result's sound, and the streams closing
 echo "sink inputs open on the result page: $(pactl list short sink-inputs | wc -l)"
-measure_cpu result
+bench_measure_cpu result "$GAME_PID"
 fi
 if wanted memory || wanted cpu; then bench_stop "$GAME_PID"; fi
 

@@ -141,6 +141,29 @@ bench_threads() {
     done
 }
 
+# bench_measure_cpu NAME PID...: CPU and wake-ups of every thread of the processes
+# over WINDOW_S seconds, a line per thread and RESULT lines cpu_NAME, wakeups_NAME.
+bench_measure_cpu() {
+    local name=$1 before after t0 t1 pid
+    shift
+    before=$(for pid in "$@"; do bench_threads "$pid"; done)
+    t0=$(date +%s%N)
+    sleep "$WINDOW_S"
+    after=$(for pid in "$@"; do bench_threads "$pid"; done)
+    t1=$(date +%s%N)
+    echo "== $name: $(( (t1 - t0) / 1000000 )) ms"
+    awk -v wall=$((t1 - t0)) -v name="$name" '
+        FNR == NR { ns[$1] = $2; ctx[$1] = $3; next }
+        ($1 in ns) {
+            d = $2 - ns[$1]; c = $3 - ctx[$1]; cpu += d; wakes += c
+            printf "   %-7s %-18s %6.3f %%  %6.1f wake-ups/s\n", $1, $4, 100 * d / wall, c * 1e9 / wall
+        }
+        END {
+            printf "   all threads: %.3f %% of one core, %.1f wake-ups/s\n", 100 * cpu / wall, wakes * 1e9 / wall
+            printf "RESULT cpu_%s %.3f\nRESULT wakeups_%s %.1f\n", name, 100 * cpu / wall, name, wakes * 1e9 / wall
+        }' <(echo "$before") <(echo "$after")
+}
+
 # Starts a PulseAudio server of our own with one null sink ("bench", 44.1 kHz) on a
 # socket in BENCH_TMP, never the machine's, and points SDL, paplay and parec at it.
 bench_start_pulse() {

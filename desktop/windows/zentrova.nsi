@@ -49,6 +49,8 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Zentrova.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The list of the user's installed programs, when the game was the only one in it.
+  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
   Delete "$INSTDIR\zentrova.exe"
   Delete "$INSTDIR\LICENSE.txt"
   RMDir /r "$INSTDIR\pic"

@@ -75,8 +75,13 @@ start_game() {
   eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
 }
 
+# The window's pixels per game pixel, in percent, for a window drawn at a higher
+# DPI (150 at 144 dpi); dev X: game coordinate X in the window's device pixels.
+scale_percent="${scale_percent:-100}"
+dev() { echo $((($1 * scale_percent + 50) / 100)); }
+
 pixel() {  # pixel X Y (client coordinates) as rrggbb
-  import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
+  import -window root -crop "1x1+$((wx + $(dev "$1")))+$((wy + $(dev "$2")))" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 
 button_spot() {  # button_spot INDEX: a point inside the button, clear of its caption
@@ -90,9 +95,9 @@ shown_buttons() {
   local format="" i x y
   for i in $(seq 0 14); do
     read -r x y < <(button_spot "$i")
-    format+="%[hex:p{$x,$y}] "
+    format+="%[hex:p{$(dev "$x"),$(dev "$y")}] "
   done
-  import -window root -crop "480x405+$wx+$wy" "$work/shot.ppm" 2>/dev/null || return 1
+  import -window root -crop "$(dev 480)x$(dev 405)+$wx+$wy" "$work/shot.ppm" 2>/dev/null || return 1
   local colours=($(convert "$work/shot.ppm" -depth 8 -format "$format" info: 2>/dev/null)) shown=()
   [ "${#colours[@]}" -eq 15 ] || return 1
   for i in $(seq 0 14); do [ "${colours[$i]}" = C0FFC0 ] || shown+=("$i"); done
@@ -102,7 +107,7 @@ shown_buttons() {
 click_button() {  # click_button INDEX
   local i=$1 bx by
   if [ "$i" -lt 10 ]; then bx=$((4 + 48 * i + 20)); by=324; else bx=$((4 + 96 * (i - 10) + 44)); by=372; fi
-  xdotool mousemove "$((wx + bx))" "$((wy + by))" click 1
+  xdotool mousemove "$((wx + $(dev "$bx")))" "$((wy + $(dev "$by")))" click 1
 }
 
 mode_select_shown() { [ "$(shown_buttons)" = "4 5 14" ]; }
