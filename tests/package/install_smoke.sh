@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package as a player gets it: built by scripts/package.sh, installed with
 # apt-get, its desktop entry and metadata valid, /usr/games/zentrova started from /
-# showing the title with its picture and icon, and after apt-get remove --purge no
-# file of it left. Needs root (sudo otherwise). A zentrova the user installed is never
-# touched: the built package is then unpacked into a scratch root and started there.
+# showing the title with its picture and icon, its autopkgtest (debian/tests) passing
+# against it, and after apt-get remove --purge no file of it left. Needs root (sudo
+# otherwise). A zentrova the user installed is never touched: the built package is
+# then unpacked into a scratch root, started there and given the same tests.
 set -u
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 
@@ -39,6 +40,16 @@ expect_files() {
     fail "AppStream metadata: $(cat "$work/appstream.log")"
 }
 
+# autopkgtest_unpacked ROOT: the scripts of debian/tests, run as autopkgtest runs them
+# (from the source tree) on the game under ROOT.
+autopkgtest_unpacked() {
+  local name
+  for name in $(sed -n 's/^Tests: //p' "$top/debian/tests/control"); do
+    (cd "$top" && ZENTROVA_GAME="$1/usr/games/zentrova" "debian/tests/$name") >"$work/autopkgtest.log" 2>&1 ||
+      fail "autopkgtest $name: $(tail -n 20 "$work/autopkgtest.log")"
+  done
+}
+
 if installed; then
   echo "zentrova is installed on this machine: leaving it alone, checking the built package unpacked into a scratch root"
   root="$work/root"
@@ -47,6 +58,7 @@ if installed; then
   expect_files "$root"
   game="$root/usr/games/zentrova"
   expect_title_from_root
+  autopkgtest_unpacked "$root"
   echo "package smoke test passed (unpacked)"
   exit 0
 fi
@@ -57,6 +69,10 @@ dpkg -L zentrova >"$work/files" || fail "dpkg does not know the package"
 expect_files ""
 game=/usr/games/zentrova
 expect_title_from_root
+# The source package's own tests against the installed package (-B: built already).
+dsc=("$top"/dist/zentrova_*.dsc)
+autopkgtest -B --output-dir "$work/autopkgtest" "${dsc[0]}" -- null >"$work/autopkgtest.log" 2>&1 ||
+  fail "autopkgtest: $(tail -n 20 "$work/autopkgtest.log")"
 
 apt_get remove --purge zentrova >"$work/remove.log" 2>&1 || fail "apt-get remove failed: $(tail -n 20 "$work/remove.log")"
 we_installed=""

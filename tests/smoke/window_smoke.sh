@@ -51,10 +51,7 @@ expect_question "the close box"
 xdotool key Escape  # No
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "No to the close box ended the game"
-wmctrl -c 'Zentrova Ver0.84'
-expect_question "the close box"
-xdotool key Return
-expect_end_with_status_zero "Yes to the close box"
+close_with_yes
 
 start_game
 kill -TERM "$game_pid"

@@ -33,6 +33,13 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 
+# start_window_manager: openbox on $DISPLAY (the close box needs one), once it runs.
+start_window_manager() {
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_until 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
 # start_x [FIRST LAST]: a free display from ZENTROVA_X_DISPLAYS ("first last") when
 # set, else from FIRST to LAST (default 140 to 180); when another script takes the
 # same one first, the next is tried.
@@ -46,9 +53,7 @@ start_x() {
     for _ in $(seq 50); do
       kill -0 "$x_pid" 2>/dev/null || break
       if xdpyinfo >/dev/null 2>&1; then
-        openbox >"$work/openbox.log" 2>&1 &
-        wm_pid=$!
-        sleep 0.5
+        start_window_manager
         return 0
       fi
       sleep 0.1
@@ -140,6 +145,14 @@ exit_with_yes() {
   expect_question "Exit"
   xdotool key Return
   expect_end_with_status_zero "Yes to Exit"
+}
+
+# The close box, the question, Yes (the default button): status 0.
+close_with_yes() {
+  wmctrl -c 'Zentrova Ver0.84'
+  expect_question "the close box"
+  xdotool key Return
+  expect_end_with_status_zero "Yes to the close box"
 }
 
 expect_title_screen() {  # the 480 x 405 window, its pale green stage and the title picture
