@@ -1,44 +1,51 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Zentrova needs, when missing: `install-deps.sh play`
-# what building and playing need, `install-deps.sh test` (the default) those and the
-# tools the tests use. Runs apt-get as root, or through sudo.
+# what building and playing need, `install-deps.sh test` (the default) those, what the
+# tests build with and the tools they run. The build dependencies are debian/control's
+# Build-Depends (those marked <!nocheck> only for test), what playing needs is what
+# the package depends on or recommends there: only what the tests need beyond the
+# build is listed here. Runs apt-get as root, or through sudo.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
-play_packages=(
-  build-essential cmake pkg-config
-  qt6-base-dev qt6-wayland libfontconfig-dev libxcb1-dev libwayland-dev libpng-dev
-  libsdl2-dev libpulse-dev libfluidsynth-dev timgm6mb-soundfont
-  fonts-ipafont-gothic
-)
+# What the tests run beyond the build, with what for.
 test_packages=(
-  libgif-dev qt6-translations-l10n
-  googletest libgtest-dev
-  clang libclang-rt-14-dev
-  xvfb xauth openbox wmctrl xdotool imagemagick x11-utils sox
-  weston mandoc desktop-file-utils appstream
-  pulseaudio pulseaudio-utils
+  clang libclang-rt-14-dev                                       # the fuzzers
+  xvfb xauth openbox wmctrl xdotool imagemagick x11-utils sox    # the game under X
+  weston                                                         # the game on Wayland
+  pulseaudio pulseaudio-utils                                    # private sound servers
+  mandoc desktop-file-utils appstream autopkgtest                # the package's checks
 )
 
 case "${1:-test}" in
-  play) packages=("${play_packages[@]}") ;;
-  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  play) profiles=(-P nocheck) extra=() ;;
+  test) profiles=() extra=("${test_packages[@]}") ;;
   *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
 esac
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
+build_deps_met() {
+  command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps "${profiles[@]}" "$top/debian/control" 2>/dev/null
+}
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
+# The first alternative of each run-time dependency, when none of them is installed.
+missing=()
+while read -r -a alternatives; do
+  satisfied=""
+  for package in "${alternatives[@]}"; do installed "$package" && satisfied=yes; done
+  [ -n "$satisfied" ] || missing+=("${alternatives[0]}")
+done < <("$top/scripts/declared-packages.sh")
+for package in "${extra[@]}"; do installed "$package" || missing+=("$package"); done
+
+if ((${#missing[@]})) || ! build_deps_met; then
   if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
     echo "$0: installing packages needs root: run it as root, or install sudo" >&2
     exit 1
   fi
   "$top/scripts/apt-get.sh" update
-  "$top/scripts/apt-get.sh" install "${missing[@]}"
+  build_deps_met || "$top/scripts/apt-get.sh" build-dep "${profiles[@]}" "$top"
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    "$top/scripts/apt-get.sh" install "${missing[@]}"
+  fi
 fi
