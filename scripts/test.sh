@@ -4,8 +4,9 @@
 # files, the game under Xvfb) and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the game logic, its pixels drawn by the real window's
 # surface code, the Qt window offscreen and a scripted session of the real window);
-# then builds the Debian package and starts it under Xvfb: installed and purged, or
-# unpacked into a scratch folder when a zentrova is installed already.
+# then builds the Debian package, starts it under Xvfb and runs its autopkgtest:
+# installed and purged, or unpacked into a scratch folder when a zentrova is
+# installed already.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
