@@ -6,7 +6,7 @@ set -u
 game="$1"
 . "$(dirname "$0")/../smoke/x_session.sh"
 [ -n "${DISPLAY:-}" ] || fail "no X display: run it under xvfb-run"
-start_window_manager
+start_window_manager || fail "openbox did not start: $(cat "$work/openbox.log")"
 start_game env -C /
 expect_title_screen
 expect_window_icon

@@ -33,11 +33,16 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 
-# start_window_manager: openbox on $DISPLAY (the close box needs one), once it runs.
+# start_window_manager: openbox on $DISPLAY (the close box needs one); true once it
+# answers, false when it ends first (the display went away) or after 30 s.
 start_window_manager() {
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  wait_until 30 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
+  local deadline=$((SECONDS + 30))
+  until wmctrl -m >/dev/null 2>&1; do
+    kill -0 "$wm_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 # start_x [FIRST LAST]: a free display from ZENTROVA_X_DISPLAYS ("first last") when
@@ -53,13 +58,16 @@ start_x() {
     for _ in $(seq 50); do
       kill -0 "$x_pid" 2>/dev/null || break
       if xdpyinfo >/dev/null 2>&1; then
-        start_window_manager
-        return 0
+        # The display is ours only while our server runs: one that lost it to
+        # another's server at the same moment has ended.
+        start_window_manager && kill -0 "$x_pid" 2>/dev/null && return 0
+        break
       fi
       sleep 0.1
     done
-    kill "$x_pid" 2>/dev/null
+    kill "$x_pid" ${wm_pid:-} 2>/dev/null
     x_pid=""
+    wm_pid=""
   done
   fail "no free display in ${range[*]}"
 }
