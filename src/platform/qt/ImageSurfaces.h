@@ -4,8 +4,9 @@
 //
 // Callers work in the game's logical pixels; the images hold device pixels, Ratio()
 // of them per logical pixel, so text and pictures are drawn at the screen's own
-// resolution. A logical edge v lies on device edge round(v * ratio), for boxes,
-// copies and clips alike, so that neighbouring areas meet without a seam or overlap.
+// resolution. A logical edge v lies on device edge round(v * ratio), for boxes and
+// copies alike, so that neighbouring areas meet without a seam or overlap; a text is
+// kept to the device pixels that its ink at ratio 1 touches (within its line's).
 #pragma once
 
 #include <QImage>
