@@ -19,6 +19,8 @@ run() {
 
 run desktop "$DIR/desktop.sh" "$GAME"
 run wait env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$OUT" "$GAME_DIR/zentrova_bench_wait"
+# Its summary only: the table of every repaint is there when it is run by itself.
+run screens sh -c '"$@" | grep -Ev "^ +[0-9]+ "' screens env XDG_RUNTIME_DIR="$OUT" "$GAME_DIR/zentrova_bench_screens"
 
 cat "$OUT"/*.txt | awk '
     $1 == "RESULT" { v[$2] = $3 }
@@ -46,4 +48,6 @@ cat "$OUT"/*.txt | awk '
         row("WaitMs(1000) overshoot, max", "wait_max", "ms", "<=", 2)
         row("timer label change lateness, median", "timer_median", "ms", "<=", 2)
         row("timer label change lateness, max", "timer_max", "ms", "<=", 2)
+        row("slowest screen of the scripted run at 1.5", "screens_slowest_ms_at_1.5", "ms", "<=", 5)
+        row("slowest screen of the scripted run at 2", "screens_slowest_ms_at_2", "ms", "<=", 5)
     }'
