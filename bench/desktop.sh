@@ -135,47 +135,5 @@ fi
 # ---- effect latency
 
 if wanted latency; then
-
-echo "== effect latency, ${BENCH_PRESSES:-80} clicks"
-EVENTS=$BENCH_TMP/events.txt
-parec --device=bench.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw >"$BENCH_TMP/clicks.raw" &
-parec_pid=$!
-echo "start $EPOCHREALTIME" >"$EVENTS"
-bench_track "$parec_pid"
-bench_start_game
-bench_wait_window
-sleep 2
-bench_click 12; sleep 1   # title: スタート
-bench_click 5; sleep 1    # mode select: 2 (practice)
-waves=(wave01.wav wave02.wav)
-presses=0
-while ((presses < ${BENCH_PRESSES:-80})); do
-    bench_click 3; sleep 1    # practice menu: game 1
-    bench_click 12            # rules: スタート
-    sleep 4.5                 # the count-down and the first question
-    for ((answer = 0; answer < 10; answer++)); do
-        # With nothing of the game's on the server the effects stream has closed:
-        # this press is the first after a silence.
-        after=""
-        (($(pactl list short sink-inputs | wc -l) == 0)) && after=after-silence
-        echo "click $EPOCHREALTIME ? $after" >>"$EVENTS"
-        bench_click 12        # ＝
-        sleep 0.75
-        wave=${waves[answer % 2]}
-        echo "paplay $EPOCHREALTIME $wave" >>"$EVENTS"
-        paplay "$GAME_DIR/wav/$wave" &
-        # Every other answer after a pause long enough for the stream to close.
-        if ((answer % 2)); then sleep 2.5; else sleep 1.05; fi
-        presses=$((presses + 1))
-    done
-    sleep 5                    # the result page counts its score up
-    bench_click 12; sleep 1.5  # the result: 次へ, back to the practice menu
-done
-sleep 1
-bench_stop "$GAME_PID"
-echo "stop $EPOCHREALTIME" >>"$EVENTS"
-bench_stop "$parec_pid"
-# BENCH_KEEP: a folder to keep the recordings and the events in, for listening.
-[[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$BENCH_TMP"/{clicks.raw,events.txt} "$BENCH_KEEP"/
-python3 "$BENCH_DIR/effect_onsets.py" "$BENCH_TMP/clicks.raw" "$EVENTS"
+bench_measure_effect_latency
 fi

@@ -99,9 +99,24 @@ bench_env() {
     unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 }
 
-# Starts the game; sets GAME_PID.
+# The Windows game under Wine: GAME and GAME_DIR from $1 (build-windows/zentrova.exe
+# unless given), a Wine prefix of the bench's own (WINEPREFIX, else one kept under
+# build-windows/), started through wine and its server ended with the bench.
+bench_use_wine() {
+    GAME=$(realpath "${1:-$REPO_DIR/build-windows/zentrova.exe}")
+    [[ -f $GAME ]] || { echo "bench: no game at $GAME (scripts/windows.sh builds it)" >&2; exit 2; }
+    GAME_DIR=$(dirname "$GAME")
+    BENCH_RUNNER=wine
+    export WINEPREFIX=${WINEPREFIX:-$REPO_DIR/build-windows/wineprefix-bench} WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    [[ -f $WINEPREFIX/system.reg ]] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
+    trap 'wineserver -k 2>/dev/null || true; bench_cleanup' EXIT
+}
+
+# Starts the game, through BENCH_RUNNER when set (wine for the Windows game); sets
+# GAME_PID.
 bench_start_game() {
-    "$GAME" >"$BENCH_TMP/game.log" 2>&1 &
+    ${BENCH_RUNNER:-} "$GAME" >"$BENCH_TMP/game.log" 2>&1 &
     GAME_PID=$!
     bench_track "$GAME_PID"
 }
@@ -162,6 +177,54 @@ bench_measure_cpu() {
             printf "   all threads: %.3f %% of one core, %.1f wake-ups/s\n", 100 * cpu / wall, wakes * 1e9 / wall
             printf "RESULT cpu_%s %.3f\nRESULT wakeups_%s %.1f\n", name, 100 * cpu / wall, name, wakes * 1e9 / wall
         }' <(echo "$before") <(echo "$after")
+}
+
+# bench_measure_effect_latency: BENCH_PRESSES (80) real clicks on game 1's answers,
+# recorded at the private server's sink (bench_start_pulse) beside paplay of the same
+# waves, and each click's sound onset against paplay's (effect_onsets.py).
+bench_measure_effect_latency() {
+    echo "== effect latency, ${BENCH_PRESSES:-80} clicks"
+    EVENTS=$BENCH_TMP/events.txt
+    parec --device=bench.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw >"$BENCH_TMP/clicks.raw" &
+    parec_pid=$!
+    echo "start $EPOCHREALTIME" >"$EVENTS"
+    bench_track "$parec_pid"
+    bench_start_game
+    bench_wait_window
+    sleep 2
+    bench_click 12; sleep 1   # title: スタート
+    bench_click 5; sleep 1    # mode select: 2 (practice)
+    waves=(wave01.wav wave02.wav)
+    presses=0
+    while ((presses < ${BENCH_PRESSES:-80})); do
+        bench_click 3; sleep 1    # practice menu: game 1
+        bench_click 12            # rules: スタート
+        sleep 4.5                 # the count-down and the first question
+        for ((answer = 0; answer < 10; answer++)); do
+            # With nothing of the game's on the server the effects stream has closed:
+            # this press is the first after a silence.
+            after=""
+            (($(pactl list short sink-inputs | wc -l) == 0)) && after=after-silence
+            echo "click $EPOCHREALTIME ? $after" >>"$EVENTS"
+            bench_click 12        # ＝
+            sleep 0.75
+            wave=${waves[answer % 2]}
+            echo "paplay $EPOCHREALTIME $wave" >>"$EVENTS"
+            paplay "$GAME_DIR/wav/$wave" &
+            # Every other answer after a pause long enough for the stream to close.
+            if ((answer % 2)); then sleep 2.5; else sleep 1.05; fi
+            presses=$((presses + 1))
+        done
+        sleep 5                    # the result page counts its score up
+        bench_click 12; sleep 1.5  # the result: 次へ, back to the practice menu
+    done
+    sleep 1
+    bench_stop "$GAME_PID"
+    echo "stop $EPOCHREALTIME" >>"$EVENTS"
+    bench_stop "$parec_pid"
+    # BENCH_KEEP: a folder to keep the recordings and the events in, for listening.
+    [[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$BENCH_TMP"/{clicks.raw,events.txt} "$BENCH_KEEP"/
+    python3 "$BENCH_DIR/effect_onsets.py" "$BENCH_TMP/clicks.raw" "$EVENTS"
 }
 
 # Starts a PulseAudio server of our own with one null sink ("bench", 44.1 kHz) on a

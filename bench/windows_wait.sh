@@ -7,19 +7,10 @@
 # Uses a Wine prefix of its own under build-windows/, made at the first run.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
-GAME=$(realpath "${1:-$REPO_DIR/build-windows/zentrova.exe}")
-[[ -f $GAME ]] || { echo "bench: no game at $GAME (scripts/windows.sh builds it)" >&2; exit 2; }
+bench_use_wine "${1:-}"
 WINDOW_S=${BENCH_SECONDS:-10}
-
-export WINEPREFIX=${WINEPREFIX:-$REPO_DIR/build-windows/wineprefix-bench} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 bench_start_x
-[[ -f $WINEPREFIX/system.reg ]] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
-bench_cleanup_wine() { wineserver -k 2>/dev/null || true; bench_cleanup; }
-trap bench_cleanup_wine EXIT
-
-(cd "$(dirname "$GAME")" && exec wine "$GAME") >"$BENCH_TMP/game.log" 2>&1 &
-GAME_PID=$!
-bench_track "$GAME_PID"
+bench_start_game
 bench_wait_window
 sleep "${BENCH_SETTLE:-5}"
 # The server of this prefix: the one whose environment names it.
