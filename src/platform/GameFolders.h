@@ -2,7 +2,9 @@
 // beside the executable when run from the folder it was built in, or in the data
 // folder of an installed game (<prefix>/games/zentrova reads
 // <prefix>/share/games/zentrova). Paths are the bytes the system gave: a folder name
-// need not be valid UTF-8.
+// need not be valid UTF-8. On Windows they are UTF-8 (exact for any name Windows
+// gives, win32/Utf16.h) with '/' between folders, which its W functions take as they
+// take backslashes.
 #pragma once
 
 #include <string>
@@ -18,7 +20,8 @@ struct GameFolders {
     std::string IconFile(int side) const;
 };
 
-// The folder that holds the running executable ("." if the system does not say).
+// The folder that holds the running executable ("." if the system does not say); one
+// implementation for each system (posix/, win32/).
 std::string ExecutableFolder();
 
 // Beside the executable when pic/ is there; else the installed data folder when its

@@ -1,6 +1,7 @@
 // Reading the game's own files safely: a file is read only when it is a regular file
 // no larger than its cap. A FIFO, a device (/dev/zero), a folder or an oversized file
-// counts as unreadable, so nothing can hang the game or fill its memory.
+// counts as unreadable, so nothing can hang the game or fill its memory. Each system
+// has its own implementation (posix/, win32/); paths are UTF-8 on Windows.
 #pragma once
 
 #include <cstddef>
@@ -47,5 +48,8 @@ inline std::optional<std::string> ReadRegularFile(const std::string& path, std::
 // Whether path is a regular file of at most maxBytes, for files that a library opens
 // by its path (the soundfont, the font).
 FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes);
+
+// Whether path is a folder (through links).
+bool IsFolder(const std::string& path);
 
 }  // namespace platform

@@ -36,6 +36,11 @@ FileProblem CheckRegularFile(const std::string& path, std::uintmax_t maxBytes) {
     return Classify(info, maxBytes);
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 namespace detail {
 
 std::optional<std::size_t> ReadRegularFileTo(const std::string& path, std::uintmax_t maxBytes, FileProblem* problem,
