@@ -4,7 +4,9 @@
 # tests build with and the tools they run. The build dependencies are debian/control's
 # Build-Depends (those marked <!nocheck> only for test), what playing needs is what
 # the package depends on or recommends there: only what the tests need beyond the
-# build is listed here. Runs apt-get as root, or through sudo.
+# build is listed here. `install-deps.sh windows` installs only what the Windows build
+# and its tests under Wine need, which `test` installs too. Runs apt-get as root, or
+# through sudo.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -16,25 +18,37 @@ test_packages=(
   pulseaudio pulseaudio-utils                                    # private sound servers
   mandoc desktop-file-utils appstream autopkgtest                # the package's checks
 )
+# The Windows build and its tests (scripts/test-windows.sh).
+windows_packages=(
+  cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64     # the cross build
+  googletest                                                     # googletest's sources
+  fonts-ipafont-gothic                                           # the font beside the game
+  wine wine64 xvfb xauth                                         # its tests under Wine
+)
 
+linux=yes
 case "${1:-test}" in
   play) profiles=(-P nocheck) extra=() ;;
-  test) profiles=() extra=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+  test) profiles=() extra=("${test_packages[@]}" "${windows_packages[@]}") ;;
+  windows) linux="" profiles=() extra=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 [play|test|windows]" >&2; exit 2 ;;
 esac
 
 build_deps_met() {
+  [ -z "$linux" ] && return 0
   command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps "${profiles[@]}" "$top/debian/control" 2>/dev/null
 }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 # The first alternative of each run-time dependency, when none of them is installed.
 missing=()
-while read -r -a alternatives; do
-  satisfied=""
-  for package in "${alternatives[@]}"; do installed "$package" && satisfied=yes; done
-  [ -n "$satisfied" ] || missing+=("${alternatives[0]}")
-done < <("$top/scripts/declared-packages.sh")
+if [ -n "$linux" ]; then
+  while read -r -a alternatives; do
+    satisfied=""
+    for package in "${alternatives[@]}"; do installed "$package" && satisfied=yes; done
+    [ -n "$satisfied" ] || missing+=("${alternatives[0]}")
+  done < <("$top/scripts/declared-packages.sh")
+fi
 for package in "${extra[@]}"; do installed "$package" || missing+=("$package"); done
 
 if ((${#missing[@]})) || ! build_deps_met; then

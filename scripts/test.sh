@@ -6,7 +6,8 @@
 # surface code, the Qt window offscreen and a scripted session of the real window);
 # then builds the Debian package, starts it under Xvfb and runs its autopkgtest:
 # installed and purged, or unpacked into a scratch folder when a zentrova is
-# installed already.
+# installed already; and last the Windows build, cross-compiled, with its tests under
+# Wine (scripts/test-windows.sh).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -33,6 +34,7 @@ ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs" -E '^game_s
 "$top/scripts/test-tsan.sh"
 "$top/scripts/test-fuzz.sh"
 "$top/tests/package/install_smoke.sh"
+"$top/scripts/test-windows.sh"
 
 session_status=0
 wait "$session" || session_status=$?

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <ostream>
 #include <string>
 
 #include "FileFixtures.h"
@@ -20,13 +18,7 @@
 #include "platform/audio/FluidMusic.h"
 #include "platform/audio/OutputMixer.h"
 #include "platform/qt/GameFont.h"
-
-namespace platform {
-void PrintTo(FileProblem problem, std::ostream* out) {
-    static const char* const names[] = {"None", "Missing", "NotRegular", "TooLarge", "Unreadable"};
-    *out << names[static_cast<int>(problem)];
-}
-}  // namespace platform
+#include "support/RegularFileCases.h"
 
 namespace {
 
@@ -78,13 +70,7 @@ TEST_F(RegularFileTest, OnlyARegularFileUnderItsCapIsRead) {
     const std::string folder = Path("folder");
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
 
-    const struct {
-        const char* name;
-        std::string path;
-        std::uintmax_t cap;
-        FileProblem problem;
-        const char* bytes;
-    } cases[] = {
+    const file_test::ReadCase cases[] = {
         {"a small file", Write("small", "hello"), 5, FileProblem::None, "hello"},
         {"an empty file", Write("empty", ""), 5, FileProblem::None, ""},
         {"one byte over the cap", Write("big", "hello!"), 5, FileProblem::TooLarge, nullptr},
@@ -94,19 +80,7 @@ TEST_F(RegularFileTest, OnlyARegularFileUnderItsCapIsRead) {
         {"a missing file", Path("none"), 1000, FileProblem::Missing, nullptr},
         {"under a missing folder", Path("none/inside"), 1000, FileProblem::Missing, nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto started = std::chrono::steady_clock::now();
-        FileProblem problem = FileProblem::Unreadable;
-        const auto bytes = ReadRegularFile(c.path, c.cap, &problem);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-        EXPECT_EQ(problem, c.problem);
-        ASSERT_EQ(bytes.has_value(), c.bytes != nullptr);
-        if (bytes) {
-            EXPECT_EQ(*bytes, c.bytes);
-        }
-        EXPECT_EQ(CheckRegularFile(c.path, c.cap), c.problem);
-    }
+    for (const auto& c : cases) file_test::ExpectRead(c);
 }
 
 // A buffer for ReadRegularFileAs whose first resize, made once the file is open and
