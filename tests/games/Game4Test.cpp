@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 
 #include "base/FrmMainState.h"
@@ -53,7 +54,7 @@ protected:
 
     // A wave's plays during the questions: after the count-down's closing "開始" sound
     // and before the four reveal ticks of the result screen.
-    long WavesDuringQuestions(const std::string& name) const {
+    std::ptrdiff_t WavesDuringQuestions(const std::string& name) const {
         const auto names = WaveNames();
         const auto start = std::find(names.begin(), names.end(), "wave03.wav");
         if (start == names.end() || names.end() - start < 4) return -1;

@@ -14,7 +14,7 @@ std::vector<std::string> GameTest::WaveNames() const {
     return names;
 }
 
-long GameTest::WavesPlayed(const std::string& name) const {
+std::ptrdiff_t GameTest::WavesPlayed(const std::string& name) const {
     const auto names = WaveNames();
     return std::count(names.begin(), names.end(), name);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "base/Runtime.h"
@@ -31,7 +32,7 @@ protected:
     std::string DataFile(const std::string& name) const { return os.programFolder + "/" + name; }
     // The wave files played since the start, by file name only ("wave02.wav").
     std::vector<std::string> WaveNames() const;
-    long WavesPlayed(const std::string& name) const;
+    std::ptrdiff_t WavesPlayed(const std::string& name) const;
     std::vector<std::string> SequencerTexts() const;
     // The mark of a right answer on the window at (x, y): a red bold "○" at 72 points whose
     // sound, the only one played, started before it was drawn.

@@ -1,12 +1,29 @@
 #include "support/TestData.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <fstream>
 #include <stdexcept>
 
 namespace fake {
+
+namespace {
+
+// The test tables are UTF-8 of our own: well formed, so no byte is checked.
+std::u32string Utf32(const std::string& utf8) {
+    std::u32string text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t i = 1; i < length && at + i < utf8.size(); ++i) {
+            point = point << 6 | (static_cast<unsigned char>(utf8[at + i]) & 0x3Fu);
+        }
+        text.push_back(point);
+        at += length;
+    }
+    return text;
+}
+
+}  // namespace
 
 std::vector<DataRow> ReadTestTable(const std::string& name) {
     std::ifstream in(std::string(ZENTROVA_TEST_DIR "/data/") + name);
@@ -15,8 +32,11 @@ std::vector<DataRow> ReadTestTable(const std::string& name) {
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         DataRow row;
-        for (const QString& cell : QString::fromStdString(line).split(QLatin1Char('\t'))) {
-            row.push_back(cell.toStdU32String());
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find('\t', start);
+            row.push_back(Utf32(line.substr(start, tab - start)));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
         }
         rows.push_back(row);
     }
