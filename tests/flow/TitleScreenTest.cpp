@@ -8,6 +8,7 @@
 #include "platform/WindowLayout.h"
 #include "stage/ProgFunction.h"
 #include "support/GameTest.h"
+#include "support/qt/QtDrawing.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     // The canvas part of the window as it was last repainted.
     QImage ShownCanvas() const {
         const auto& canvas = platform::layout::kCanvas;
-        return os.ShownImage()
+        return fake::ShownImage(os)
             .copy(canvas.x, canvas.y, platform::layout::kCanvasUsedWidth, platform::layout::kCanvasUsedHeight)
             .convertToFormat(QImage::Format_RGB32);
     }

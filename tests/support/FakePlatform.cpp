@@ -5,8 +5,7 @@
 #include "platform/MusicPlayer.h"
 #include "platform/Sequencer.h"
 #include "platform/WindowLayout.h"
-#include "platform/qt/ImageSurfaces.h"
-#include "support/Timeline.h"
+#include "support/FakeDrawing.h"
 
 namespace fake {
 
@@ -83,29 +82,23 @@ private:
 FakePlatform::FakePlatform()
     : player_(std::make_unique<Player>(*this)),
       sequencer_(std::make_unique<platform::Sequencer>(*player_)),
-      pixels_(std::make_unique<platform::ImageSurfaces>()) {
+      drawing_(MakeDrawing(1)) {
     Mutable(Surface::Canvas) = {layout::kCanvas.width, layout::kCanvas.height, {}};
     Mutable(Surface::PicBack) = {layout::kPicBack.width, layout::kPicBack.height, {}};
     Mutable(Surface::Window) = {layout::kClientWidth, layout::kClientHeight, {}};
     shownWindow_ = window();
-    shownImage_ = pixels_->Image(Surface::Window);
 }
 
 FakePlatform::~FakePlatform() = default;
 
-void FakePlatform::UseDeviceRatio(double ratio) {
-    pixels_ = std::make_unique<platform::ImageSurfaces>(ratio);
-    shownImage_ = pixels_->Image(Surface::Window);
-}
+void FakePlatform::UseDeviceRatio(double ratio) { drawing_ = MakeDrawing(ratio); }
 
 template <class Draw>
 void FakePlatform::Timed(Draw draw) {
     const auto start = std::chrono::steady_clock::now();
-    draw(*pixels_);
+    draw(*drawing_);
     drawingTime_ += std::chrono::steady_clock::now() - start;
 }
-
-const QImage& FakePlatform::Pixels(Surface s) const { return pixels_->Image(s); }
 
 void FakePlatform::ShowWindow() {
     windowShown = true;
@@ -114,7 +107,7 @@ void FakePlatform::ShowWindow() {
 
 void FakePlatform::RepaintWindow() {
     shownWindow_ = window();
-    shownImage_ = pixels_->Image(Surface::Window);
+    drawing_->Repainted();
     if (timeline) timeline->Screen(*this);
     if (onRepaint) onRepaint(*this);
 }
@@ -191,7 +184,7 @@ void FakePlatform::Cover(SurfaceRecord& record, int x1, int y1, int x2, int y2) 
 }
 
 void FakePlatform::FillBox(Surface s, int x1, int y1, int x2, int y2, Colour colour) {
-    Timed([&](platform::ImageSurfaces& pixels) { pixels.FillBox(s, x1, y1, x2, y2, colour); });
+    Timed([&](Drawing& drawing) { drawing.FillBox(s, x1, y1, x2, y2, colour); });
     SurfaceRecord& record = Mutable(s);
     Cover(record, x1, y1, x2, y2);
     DrawOp op;
@@ -208,7 +201,7 @@ void FakePlatform::FillBox(Surface s, int x1, int y1, int x2, int y2, Colour col
 
 void FakePlatform::DrawText(Surface s, int x, int y, const std::u32string& text, const platform::Font& font,
                             Colour colour) {
-    Timed([&](platform::ImageSurfaces& pixels) { pixels.DrawText(s, x, y, text, font, colour); });
+    Timed([&](Drawing& drawing) { drawing.DrawText(s, x, y, text, font, colour); });
     DrawOp op;
     op.kind = DrawOp::Kind::Text;
     op.x1 = op.x2 = x;
@@ -223,8 +216,8 @@ void FakePlatform::DrawText(Surface s, int x, int y, const std::u32string& text,
 
 void FakePlatform::CopyBlock(Surface source, int sourceX, int sourceY, int width, int height, Surface destination,
                              int destinationX, int destinationY) {
-    Timed([&](platform::ImageSurfaces& pixels) {
-        pixels.CopyBlock(source, sourceX, sourceY, width, height, destination, destinationX, destinationY);
+    Timed([&](Drawing& drawing) {
+        drawing.CopyBlock(source, sourceX, sourceY, width, height, destination, destinationX, destinationY);
     });
     const std::vector<DrawOp> from = surface(source).ops;  // a copy: source and destination may be one surface
     SurfaceRecord& to = Mutable(destination);
@@ -258,7 +251,7 @@ void FakePlatform::CopyBlock(Surface source, int sourceX, int sourceY, int width
 }
 
 void FakePlatform::ResizeSurface(Surface s, int width, int height) {
-    Timed([&](platform::ImageSurfaces& pixels) { pixels.ResizeSurface(s, width, height); });
+    Timed([&](Drawing& drawing) { drawing.ResizeSurface(s, width, height); });
     Mutable(s) = {width, height, {}};
 }
 
@@ -272,7 +265,7 @@ bool FakePlatform::LoadPicture(const std::string& path) {
     if (!Exists(path)) return false;
     const std::string folder = programFolder + "/";
     if (path.compare(0, folder.size(), folder) == 0) {
-        Timed([&](platform::ImageSurfaces& pixels) { pixels.LoadPicture(dataFolder + "/" + path.substr(folder.size())); });
+        Timed([&](Drawing& drawing) { drawing.LoadPicture(dataFolder + "/" + path.substr(folder.size())); });
     }
     std::pair<int, int> size{layout::kCanvasUsedWidth, layout::kCanvasUsedHeight};
     for (const auto& [ending, dimensions] : pictureSizes) {

@@ -1,10 +1,9 @@
 // A platform for tests: a virtual millisecond clock that moves only while the game
 // waits, scripted presses, close requests and message-box answers, and a record of
 // everything drawn, captioned, played and sent. Every drawing call also goes to the
-// real window's surface code, so a test can look at the pixels the player would see.
+// build's drawing (support/FakeDrawing.h): on Linux the real window's surface code, so
+// a test can look at the pixels the player would see.
 #pragma once
-
-#include <QImage>
 
 #include <array>
 #include <chrono>
@@ -23,13 +22,13 @@
 #include "platform/WindowLayout.h"
 
 namespace platform {
-class ImageSurfaces;
 class Sequencer;
 }
 
 namespace fake {
 
-class Timeline;
+class Drawing;
+class FakePlatform;
 
 using platform::Colour;
 using platform::Surface;
@@ -93,6 +92,17 @@ struct BoxRecord {
     std::uint32_t tick = 0;
 };
 
+// Told of what the player sees and hears as it happens (the recorded timeline is one).
+class Listener {
+public:
+    virtual ~Listener() = default;
+    virtual void Screen(const FakePlatform& os) = 0;  // a repaint
+    virtual void Widgets(const FakePlatform& os) = 0;  // the labels and buttons, at a wait
+    virtual void Sound(const FakePlatform& os, const std::string& path, int mode) = 0;
+    virtual void Music(const FakePlatform& os, const std::string& command) = 0;
+    virtual void Question(const FakePlatform& os, const std::u32string& text, bool yes) = 0;
+};
+
 class FakePlatform final : public platform::Platform {
 public:
     FakePlatform();
@@ -136,7 +146,7 @@ public:
     // Where the real pictures are: a picture under programFolder is read from here.
     std::string dataFolder = ZENTROVA_DATA_DIR;
     // Told of every repaint, widget change seen at a wait, sound, music command and question.
-    Timeline* timeline = nullptr;
+    Listener* timeline = nullptr;
     // Called at every repaint, after the timeline.
     std::function<void(const FakePlatform&)> onRepaint;
 
@@ -159,11 +169,8 @@ public:
     // What the window showed when it was last repainted (or shown) of the canvas, in
     // canvas coordinates: what is drawn on the back buffer appears only with a repaint.
     SurfaceRecord Shown() const;
-    // The same as real pixels: the whole client area's back buffer as last repainted
-    // (labels and buttons are widgets on top of it, recorded above as text).
-    const QImage& ShownImage() const { return shownImage_; }
-    // A surface as drawn so far, in real pixels.
-    const QImage& Pixels(Surface s) const;
+    // Where the drawing went as well (on Linux its pixels: support/qt/QtDrawing.h).
+    const Drawing& drawing() const { return *drawing_; }
     std::u32string Label(platform::Label label) const;
     std::vector<int> EnabledButtons() const;
     // The place among all calls of the last time the title label was set.
@@ -240,10 +247,9 @@ private:
     std::uint64_t nextBgmTick_ = 0;
     std::unique_ptr<Player> player_;
     std::unique_ptr<platform::Sequencer> sequencer_;
-    std::unique_ptr<platform::ImageSurfaces> pixels_;
+    std::unique_ptr<Drawing> drawing_;
     std::chrono::steady_clock::duration drawingTime_{};
     SurfaceRecord shownWindow_;
-    QImage shownImage_;
 };
 
 }  // namespace fake

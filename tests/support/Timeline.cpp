@@ -6,6 +6,7 @@
 #include "platform/qt/ImageSurfaces.h"
 #include "support/FakePlatform.h"
 #include "support/TimelineFormat.h"
+#include "support/qt/QtDrawing.h"
 
 namespace fake {
 namespace {
@@ -28,7 +29,7 @@ std::size_t HashOf(const QImage& image) {
 void Timeline::Add(std::uint32_t ms, const std::string& entry) { lines_.push_back(timeline_format::Line(ms, entry)); }
 
 void Timeline::Screen(const FakePlatform& os) {
-    Screen(os.Now(), os.ShownImage());
+    Screen(os.Now(), ShownImage(os));
     // A repaint also paints the widgets on top with what they hold now.
     Widgets(os);
 }

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "support/FakePlatform.h"
+
 namespace fake {
 
-class FakePlatform;
-
-class Timeline {
+class Timeline final : public Listener {
 public:
-    void Screen(const FakePlatform& os);
-    void Widgets(const FakePlatform& os);
-    void Sound(const FakePlatform& os, const std::string& path, int mode);
-    void Music(const FakePlatform& os, const std::string& command);
-    void Question(const FakePlatform& os, const std::u32string& text, bool yes);
+    void Screen(const FakePlatform& os) override;
+    void Widgets(const FakePlatform& os) override;
+    void Sound(const FakePlatform& os, const std::string& path, int mode) override;
+    void Music(const FakePlatform& os, const std::string& command) override;
+    void Question(const FakePlatform& os, const std::u32string& text, bool yes) override;
 
     // The same records without a platform: a picture shown at `ms`, and any other entry.
     void Screen(std::uint32_t ms, const QImage& image);
