@@ -23,7 +23,9 @@ windows_packages=(
   cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64     # the cross build
   googletest                                                     # googletest's sources
   fonts-ipafont-gothic                                           # the font beside the game
+  nsis zip                                                       # the installer and the zip
   wine wine64 xvfb xauth                                         # its tests under Wine
+  openbox wmctrl xdotool imagemagick x11-utils unzip python3     # the real game's sessions there
 )
 
 linux=yes

@@ -30,6 +30,14 @@ done
 # window program of the prefix finds.
 start_x_anywhere
 use_prefix "$2"
+# Wine adds keys of its own to a prefix the first time a program plays sound or looks
+# for network cards: the unpacked game runs in it once first, so that what the
+# installed game adds is only the installer's doing.
+game="${unpacked[0]}"
+start_game env -C / wine
+wait_until 20 title_shown || fail "the unpacked game shows no title in $2; log: $(cat "$work/game.log")"
+close_with_yes
+wineserver -w
 # What a prefix holds, to see what the installer leaves: its files and its registry
 # keys. The uninstaller runs from a copy of itself in the temporary folder, which
 # Windows removes at the next start: that copy does not count.

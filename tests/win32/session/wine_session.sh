@@ -20,10 +20,10 @@ trap wine_session_end EXIT
 # use_prefix FOLDER: Wine's prefix in FOLDER, made there the first time (it is kept
 # for the next run: making one takes a while), with a wineserver of this script's own.
 use_prefix() {
-  export WINEPREFIX="$1"
-  own_prefix="$1"
+  export WINEPREFIX="$(realpath -m "$1")"  # Wine takes only an absolute path
+  own_prefix="$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i >"$work/wineboot.log" 2>&1 || fail "cannot make the Wine prefix $1: $(cat "$work/wineboot.log")"
+    wineboot -i >"$work/wineboot.log" 2>&1 || fail "cannot make the Wine prefix $WINEPREFIX: $(cat "$work/wineboot.log")"
     wineserver -w
   fi
 }
