@@ -34,9 +34,12 @@ constexpr int kSynthBlockFrames = 4096;
 static_assert(kDeviceRate == 2 * kSynthRate, "the upsampler doubles the rate");
 constexpr std::size_t kDeviceBlockFrames = 2 * kSynthBlockFrames;
 // Pieces up to 64 s are kept, about 5.6 MB; the game's own are 50 and 59 s long with
-// the synthesiser's last notes. A longer one is rendered two blocks ahead.
+// the synthesiser's last notes. A longer one is rendered three blocks ahead. A piece
+// goes to the ring once that much of it (or all of it) is there, so that a music
+// thread kept from the processor a while, on a loaded machine, finds the ring still
+// playing when it comes back.
 constexpr std::size_t kMaxKeptBlocks = 64 * kSynthRate / kSynthBlockFrames;
-constexpr std::size_t kStreamAheadBlocks = 2;
+constexpr std::size_t kStreamAheadBlocks = 3;
 
 void SaySoundFontUnusable(const std::string& path) {
     std::fprintf(stderr, "zentrova: cannot read the soundfont %s, music is silent\n", path.c_str());
@@ -106,6 +109,7 @@ std::optional<std::uint64_t> FluidMusic::Play(const std::string& bytes, std::uin
         }
         nextBlock_ = 0;
         playing_ = true;
+        pieceWritten_ = false;
         pieceFailed_ = false;
         // A piece without length has nothing to loop.
         loop_ = loop && loop->passFrames > 0 ? loop : std::nullopt;
@@ -227,6 +231,8 @@ bool FluidMusic::FeedRing() {
     deviceBlock_.resize(kDeviceBlockFrames * kDeviceChannels);
     bool fed = false;
     while (playing_ && ring.FreeFrames() >= kDeviceBlockFrames) {
+        if (!pieceWritten_ && !whole_ && rendered_.size() < kStreamAheadBlocks) break;
+        pieceWritten_ = true;
         if (loop_ && passLeft_ == 0) StartNextPass();
         if (nextBlock_ < rendered_.size()) {
             const std::vector<std::int16_t>& block = rendered_[nextBlock_];

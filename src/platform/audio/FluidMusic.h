@@ -128,6 +128,7 @@ private:
     bool kept_ = true;
     bool whole_ = false;  // rendered to its end
     bool playing_ = false;
+    bool pieceWritten_ = false;  // the ring has had some of the piece played last
     std::size_t nextBlock_ = 0;  // the next rendered block for the ring
     std::optional<Loop> loop_;
     std::uint64_t passLeft_ = 0;  // a looping piece's frames still to write in this pass
