@@ -8,7 +8,10 @@
 #            start-up) and to the minimal window on screen (zentrova_bench_floor), in
 #            turn, BENCH_RUNS (11) each: medians and their ratio
 #  memory    VmRSS and VmHWM of the game at the title with its music after
-#            BENCH_SETTLE (5) s, against the minimal window's; shared libraries mapped
+#            BENCH_SETTLE (5) s, against the minimal window's; shared libraries mapped;
+#            then the same with each large General MIDI soundfont (fluid-soundfont-gm,
+#            opl3-soundfont: scripts/install-deps.sh bench) as the system's default
+#            one and no TimGM6mb, VmHWM being the peak while the piece renders
 #  cpu       CPU and wake-ups (voluntary + involuntary context switches) over all
 #            threads for BENCH_SECONDS (10): the title with music, and game 1's result
 #            page (no music, no sound)
@@ -106,6 +109,36 @@ echo "sink inputs open on the result page: $(pactl list short sink-inputs | wc -
 bench_measure_cpu result "$GAME_PID"
 fi
 if wanted memory || wanted cpu; then bench_stop "$GAME_PID"; fi
+
+# The game in a mount namespace of its own where /usr/share/sounds/sf2 holds only
+# default-GM.sf2, a link to the large soundfont: as on a system with that one alone.
+if wanted memory; then
+for soundfont in FluidR3_GM.sf2 OPL-3_FM_128M.sf2; do
+    if [[ ! -f /usr/share/sounds/sf2/$soundfont ]]; then
+        echo "bench: /usr/share/sounds/sf2/$soundfont is not installed (scripts/install-deps.sh bench)"
+        continue
+    fi
+    real=$BENCH_TMP/sf2-real
+    mkdir -p "$real"
+    unshare --mount --propagation private sh -c '
+        mount --bind /usr/share/sounds/sf2 "$1" && mount -t tmpfs sf2 /usr/share/sounds/sf2 &&
+        ln -s "$1/$2" /usr/share/sounds/sf2/default-GM.sf2 && exec "$3"' sh "$real" "$soundfont" "$GAME" \
+        >"$BENCH_TMP/game.log" 2>&1 &
+    GAME_PID=$!
+    bench_track "$GAME_PID"
+    bench_wait_window
+    sleep "${BENCH_SETTLE:-5}"
+    name=$(basename "$soundfont" .sf2 | tr 'A-Z-' 'a-z_')
+    rss=$(kb "$GAME_PID" VmRSS)
+    hwm=$(kb "$GAME_PID" VmHWM)
+    echo "== memory with $soundfont ($(($(stat -L -c %s "/usr/share/sounds/sf2/$soundfont") / 1048576)) MB) alone"
+    echo "the title with music: VmRSS $((rss / 1024)) MB, peak (VmHWM) $((hwm / 1024)) MB while the piece rendered"
+    [[ -s $BENCH_TMP/game.log ]] && sed 's/^/   the game said: /' "$BENCH_TMP/game.log"
+    echo "RESULT rss_mb_$name $(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
+    echo "RESULT hwm_mb_$name $(awk -v k="$hwm" 'BEGIN { printf "%.1f", k / 1024 }')"
+    bench_stop "$GAME_PID"
+done
+fi
 
 # ---- the title music through the sink
 

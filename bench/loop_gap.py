@@ -4,9 +4,10 @@
     loop_gap.py PIECE.mid AUDIO.raw --plays MS,MS,...
 
 The audio is raw signed 16-bit stereo at 44100 Hz (or --rate), written at real-time
-pace; --plays are the wall-clock moments of the game's music plays. The MIDI file
+pace; --plays are the wall-clock moments of the game's music plays (one: the player
+loops the piece itself, its restarts due at every multiple of its length). The MIDI file
 gives the piece's timing: first note-on, last note-off, last event (the game's own
-length, after which its music tick restarts the piece). The audio gives:
+length, at which the piece starts again). The audio gives:
   - every stretch quieter than -60 dBFS, or 30 dB under the piece's typical level
     (RMS over 10 ms blocks);
   - each restart: the first block near the moment its play says within 12 dB of the
@@ -160,6 +161,10 @@ def main():
     # release tail sounds.
     print(f"typical level of the piece: {typical:.1f} dBFS; quiet below {quiet_db:.1f} dBFS")
     plays = [float(v) for v in args.plays.split(",") if v] if args.plays else [0.0]
+    # A player told to loop is sent one play: its restarts are due at every multiple
+    # of the piece's length from there.
+    if len(plays) == 1:
+        plays = [plays[0] + k * length for k in range(int((secs * 1000 - onset_ms) / length) + 1)]
     starts, ends = [onset_ms], []
     for play in plays[1:]:
         expected = onset_ms + play - plays[0]

@@ -5,8 +5,9 @@
 # Build-Depends (those marked <!nocheck> only for test), what playing needs is what
 # the package depends on or recommends there: only what the tests need beyond the
 # build is listed here. `install-deps.sh windows` installs only what the Windows build
-# and its tests under Wine need, which `test` installs too. Runs apt-get as root, or
-# through sudo.
+# and its tests under Wine need, which `test` installs too; `install-deps.sh bench`
+# what `test` does and the two large General MIDI soundfonts the memory bench
+# measures. Runs apt-get as root, or through sudo.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -27,13 +28,17 @@ windows_packages=(
   wine wine64 xvfb xauth                                         # its tests under Wine
   openbox wmctrl xdotool imagemagick x11-utils unzip python3     # the real game's sessions there
 )
+bench_packages=(
+  fluid-soundfont-gm opl3-soundfont                              # the memory bench's large soundfonts
+)
 
 linux=yes
 case "${1:-test}" in
   play) profiles=(-P nocheck) extra=() ;;
   test) profiles=() extra=("${test_packages[@]}" "${windows_packages[@]}") ;;
   windows) linux="" profiles=() extra=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 [play|test|windows]" >&2; exit 2 ;;
+  bench) profiles=() extra=("${test_packages[@]}" "${windows_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 [play|test|windows|bench]" >&2; exit 2 ;;
 esac
 
 build_deps_met() {
