@@ -81,7 +81,8 @@ std::vector<std::int16_t> Tone(std::size_t frames, double hz, double level, std:
     return out;
 }
 
-// The sequencer on a clock the test moves by hand.
+// The sequencer on a clock the test moves by hand: SDL's dummy driver plays nowhere,
+// so nothing is synthesised and a piece goes by the clock.
 class SequencerTest : public ::testing::Test {
 protected:
     std::uint32_t Send(const SequencerCommand& command, std::size_t replyLength = 128) {
@@ -147,7 +148,7 @@ TEST_F(SequencerTest, PieceReportsPlayingForExactlyItsLength) {
     now += 1;
     EXPECT_EQ(Status(), "stopped");  // the synth's release tail does not count
 
-    // The game restarts the piece when it sees it stopped.
+    // Played again once it has ended, it has its whole length again.
     ASSERT_EQ(Send(SequencerCommand::Play("midifile", 0)), 0u);
     EXPECT_EQ(Status(), "playing");
     now += 500;
@@ -469,9 +470,17 @@ TEST(DiskDeviceTest, AnEffectOverTheMusicSoundsWholeAndTheMusicGoesOnUnderItAndF
     const std::vector<std::int16_t> music = device.Music();
     const std::size_t start = FirstSound(music);
     ASSERT_GT(music.size(), start + 44100u);
-    std::size_t zeros = 0, longest = 0;
-    for (std::size_t i = start; i < start + 44100; ++i) longest = std::max(longest, zeros = music[i] == 0 ? zeros + 1 : 0);
-    EXPECT_LT(longest, 441u);  // no buffer went missing
+    std::size_t zeros = 0, longest = 0, endOfLongest = 0;
+    for (std::size_t i = start; i < start + 44100; ++i) {
+        zeros = music[i] == 0 ? zeros + 1 : 0;
+        if (zeros > longest) {
+            longest = zeros;
+            endOfLongest = i + 1;
+        }
+    }
+    // No buffer went missing.
+    EXPECT_LT(longest, 441u) << "silence up to frame " << endOfLongest - start << " of the music, of "
+                             << music.size() - start;
     for (std::int16_t sample : music) ASSERT_TRUE(sample > -32768 && sample < 32767);
     const std::size_t end = FirstSound(std::vector<std::int16_t>(music.rbegin(), music.rend()));
     EXPECT_GT(end, 44100u / 20);  // silence after the close
@@ -519,8 +528,9 @@ TEST(DiskDeviceTest, APiecePlayedAgainComesFromMemoryWithoutTheSynthesiser) {
         std::string reply;
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Open(piece, "midifile"), reply, 0), 0u);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
-        // A piece starts a music buffer late on the device.
-        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= 44100 * 8 / 10; }));
+        // Once 0.8 s of it has sounded (the synthesiser's start may take a while on a
+        // loaded machine).
+        ASSERT_TRUE(WaitFor([&] { return FirstSound(device.Music()) + 44100 * 8 / 10 <= device.MusicFrames(); }));
         std::filesystem::remove(soundFont);
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("midifile", 0), reply, 0), 0u);
         const std::size_t again = device.MusicFrames();
@@ -559,8 +569,12 @@ TEST(DiskDeviceTest, ANewPieceSoundsAfterTheSynthesiserWasFreedByAWholeOne) {
         ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= stopped + 44100 / 2; }));
         ASSERT_EQ(audio.SendSequencerCommand(SequencerCommand::Play("second", 0), reply, 0), 0u);
         const std::size_t playedAt = device.MusicFrames();
-        // A piece starts a music buffer late on the device.
-        ASSERT_TRUE(WaitFor([&] { return device.MusicFrames() >= playedAt + 44100; }));
+        // Until the second piece has sounded a while: its synthesiser reads the
+        // soundfont again first.
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<std::int16_t> out = device.Music();
+            return FirstSound(out, playedAt) + 44100 / 2 < out.size();
+        }));
     }
     const std::vector<std::int16_t> out = device.Music();
     const std::size_t sound = FirstSound(out);
