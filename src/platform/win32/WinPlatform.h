@@ -1,6 +1,7 @@
 // The Windows platform: one Win32 window with its four labels and fifteen buttons,
 // three DIB-section surfaces drawn with GDI, the message pump and a window timer,
-// the exit question as a modal box, and the game's face loaded privately.
+// the exit question as a modal box, the game's face loaded privately, and the
+// effects and music of WinSound.
 // windows.h stays inside src/platform/win32: the window's handles are named here
 // by their declared structs only.
 #pragma once
