@@ -73,12 +73,13 @@ start_x() {
 }
 
 # start_game [COMMAND...]: the game, run through COMMAND if given (env, unshare...;
-# `env -C /` starts it from the root folder).
+# `env -C /` starts it from the root folder); its window is waited for up to
+# $window_wait seconds (10 unless set).
 start_game() {
   "$@" "$game" >"$work/game.log" 2>&1 &
   game_pid=$!
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq $((${window_wait:-10} * 10))); do
     window="$(xdotool search --onlyvisible --name '^Zentrova Ver0\.84' 2>/dev/null | head -n 1)"
     [ -n "$window" ] && break
     sleep 0.1

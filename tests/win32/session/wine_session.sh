@@ -7,6 +7,9 @@ session_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 top="$(cd "$session_dir/../../.." && pwd)"
 . "$top/tests/smoke/x_session.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A program's first window in a new prefix, beside other Wine programs, can take more
+# than 10 s to come: as long as the title may take.
+window_wait=20
 references="$top/tests/reference/timeline"
 
 own_prefix=""
