@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/win32/Utf16.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 
@@ -53,6 +54,30 @@ TEST(Utf16Test, TextsBecomeTheirUtf16AndWellFormedOnesComeBack) {
         if (c.back) {
             EXPECT_EQ(ToUtf8(c.utf16), c.utf8);
         }
+    }
+}
+
+// The game's own texts (UTF-32) for the window and the surfaces.
+TEST(Utf16Test, TheGamesTextsBecomeUtf16WithAReplacementForWhatIsNoCharacter) {
+    const struct {
+        const char* name;
+        std::u32string text;
+        std::wstring_view utf16;
+    } cases[] = {
+        {"empty", U"", L""},
+        {"Japanese and full-width signs", U"計算結果比べ　＜＝＞①",
+         L"\x8A08\x7B97\x7D50\x679C\x6BD4\x3079\x3000\xFF1C\xFF1D\xFF1E\x2460"},
+        {"the last of the plane", U"\uFFFF", L"\xFFFF"},
+        {"the first beyond it: a surrogate pair", U"\U00010000", L"\xD800\xDC00"},
+        {"a surrogate pair", U"\U00020BB7", L"\xD842\xDFB7"},
+        {"the last code point", U"\U0010FFFF", L"\xDBFF\xDFFF"},
+        {"a high surrogate value, no character", std::u32string(1, char32_t{0xD800}), L"\xFFFD"},
+        {"a low surrogate value", std::u32string(1, char32_t{0xDFFF}), L"\xFFFD"},
+        {"past U+10FFFF", std::u32string(1, char32_t{0x110000}), L"\xFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::WideFromUtf32(c.text), c.utf16);
     }
 }
 

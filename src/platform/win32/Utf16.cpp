@@ -71,15 +71,19 @@ std::wstring ToUtf16(std::string_view utf8) {
             continue;
         }
         at += length;
-        if (point < 0x10000) {
-            out.push_back(static_cast<wchar_t>(point));
-        } else {
-            point -= 0x10000;
-            out.push_back(static_cast<wchar_t>(0xD800 + (point >> 10)));
-            out.push_back(static_cast<wchar_t>(0xDC00 + (point & 0x3FF)));
-        }
+        AppendUtf16(point, out);
     }
     return out;
+}
+
+void AppendUtf16(char32_t point, std::wstring& out) {
+    if (point < 0x10000) {
+        out.push_back(static_cast<wchar_t>(point));
+    } else {
+        point -= 0x10000;
+        out.push_back(static_cast<wchar_t>(0xD800 + (point >> 10)));
+        out.push_back(static_cast<wchar_t>(0xDC00 + (point & 0x3FF)));
+    }
 }
 
 std::string ToUtf8(std::wstring_view utf16) {

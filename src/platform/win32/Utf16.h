@@ -14,4 +14,8 @@ std::wstring ToUtf16(std::string_view utf8);
 
 std::string ToUtf8(std::wstring_view utf16);
 
+// Appends one code point: two units (a surrogate pair) beyond the Basic Multilingual
+// Plane. A surrogate code point is appended as its own unit.
+void AppendUtf16(char32_t point, std::wstring& out);
+
 }  // namespace platform::win32

@@ -1,5 +1,7 @@
 #include "platform/win32/WideText.h"
 
+#include "platform/win32/Utf16.h"
+
 namespace platform {
 
 std::wstring WideFromUtf32(const std::u32string& text) {
@@ -7,13 +9,7 @@ std::wstring WideFromUtf32(const std::u32string& text) {
     wide.reserve(text.size());
     for (char32_t c : text) {
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x10000) {
-            wide.push_back(static_cast<wchar_t>(c));
-        } else {
-            c -= 0x10000;
-            wide.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
-            wide.push_back(static_cast<wchar_t>(0xDC00 + (c & 0x3FF)));
-        }
+        win32::AppendUtf16(c, wide);
     }
     return wide;
 }
