@@ -212,6 +212,7 @@ TEST(MusicRingTest, NumberedFramesCrossBetweenTwoThreadsInOrder) {
     });
 
     std::uint64_t expected = 0;
+    std::atomic<std::uint64_t> arrived{0};  // the reader's count, for the watch below
     std::uint64_t firstWrong = UINT64_MAX;
     std::uint64_t wrongNumber = 0;
     std::thread reader([&] {
@@ -225,6 +226,7 @@ TEST(MusicRingTest, NumberedFramesCrossBetweenTwoThreadsInOrder) {
                     wrongNumber = NumberOf(out, i);
                 }
             }
+            arrived.store(expected, std::memory_order_relaxed);
             if (got == 0) std::this_thread::yield();
             piece = piece % (kPieceMax - 8) + 1;  // a different rhythm from the writer's
         }
@@ -232,17 +234,26 @@ TEST(MusicRingTest, NumberedFramesCrossBetweenTwoThreadsInOrder) {
         done();
     });
 
-    bool inTime = false;
+    // Slow is no fault (under ThreadSanitizer, or with every core busy, this takes
+    // minutes); frames that stop flowing for half a minute are.
+    bool flowing = true;
     {
         std::unique_lock<std::mutex> guard(lock);
-        // Generous: under ThreadSanitizer on two loaded cores this takes seconds.
-        inTime = finished.wait_for(guard, std::chrono::minutes(2), [&] { return threadsDone == 2; });
+        std::uint64_t seen = 0;
+        while (!finished.wait_for(guard, std::chrono::seconds(30), [&] { return threadsDone == 2; })) {
+            const std::uint64_t now = arrived.load(std::memory_order_relaxed);
+            if (now == seen) {
+                flowing = false;
+                break;
+            }
+            seen = now;
+        }
     }
     abandon.store(true);
     writer.join();
     reader.join();
 
-    ASSERT_TRUE(inTime) << "the frames stopped flowing after frame " << expected;
+    ASSERT_TRUE(flowing) << "the frames stopped flowing after frame " << expected;
     EXPECT_EQ(firstWrong, UINT64_MAX) << "frame " << firstWrong << " arrived as frame " << wrongNumber;
     EXPECT_EQ(expected, kFrames);
     EXPECT_EQ(ring.ReadPosition(), kFrames);
