@@ -21,7 +21,7 @@ namespace platform::audio {
     X(pa_stream_new_with_proplist) X(pa_stream_unref) X(pa_stream_connect_playback)                  \
     X(pa_stream_disconnect) X(pa_stream_set_state_callback) X(pa_stream_set_write_callback)          \
     X(pa_stream_get_state) X(pa_stream_begin_write) X(pa_stream_write) X(pa_stream_cork)             \
-    X(pa_stream_flush) X(pa_operation_unref)
+    X(pa_operation_unref)
 
 // Named as in <pulse/pulseaudio.h>: pulse->pa_stream_cork(stream, 1, nullptr, nullptr).
 struct PulseLibrary {

@@ -273,10 +273,10 @@ void PulseStreams::OnStreamState(pa_stream* stream, void* bound) {
 
 void PulseStreams::Uncork(Slot& slot) {
     if (!slot.corked) return;
-    // What the stream held when it was corked is silence by then: dropped, so that
-    // the sound that starts it is the first the server plays of it.
-    if (pa_operation* flushing = pulse_.pa_stream_flush(slot.stream, nullptr, nullptr))
-        pulse_.pa_operation_unref(flushing);
+    // What the stream held when it was corked is silence by then: a whole buffer of
+    // what is to be heard now is written over it from where the server plays, so the
+    // sound is the first thing played, with no wait for the server to ask for it.
+    Write(slot, static_cast<std::size_t>(slot.spec.bufferFrames) * kFrameBytes, PA_SEEK_RELATIVE_ON_READ);
     if (pa_operation* uncorking = pulse_.pa_stream_cork(slot.stream, 0, nullptr, nullptr))
         pulse_.pa_operation_unref(uncorking);
     slot.corked = false;
@@ -293,19 +293,24 @@ void PulseStreams::Cork(Slot& slot) {
     slot.running.store(false, std::memory_order_release);
 }
 
-void PulseStreams::OnWrite(pa_stream* stream, std::size_t bytes, void* bound) {
-    const Slot& slot = *static_cast<const Slot*>(bound);
-    const PulseLibrary& pulse = slot.owner->pulse_;
+void PulseStreams::OnWrite(pa_stream*, std::size_t bytes, void* bound) {
+    Slot& slot = *static_cast<Slot*>(bound);
+    slot.owner->Write(slot, bytes, PA_SEEK_RELATIVE);
+}
+
+// Writes `bytes` of the stream's fill, the first of them at `seek`.
+void PulseStreams::Write(const Slot& slot, std::size_t bytes, pa_seek_mode_t seek) const {
     while (bytes >= kFrameBytes) {
         void* data = nullptr;
         std::size_t room = bytes;
-        if (pulse.pa_stream_begin_write(stream, &data, &room) < 0 || data == nullptr) return;
+        if (pulse_.pa_stream_begin_write(slot.stream, &data, &room) < 0 || data == nullptr) return;
         room = std::min(room, bytes);
         room -= room % kFrameBytes;
         if (room == 0) return;
         slot.spec.fill(slot.spec.context, static_cast<std::int16_t*>(data), room / kFrameBytes);
-        if (pulse.pa_stream_write(stream, data, room, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        if (pulse_.pa_stream_write(slot.stream, data, room, nullptr, 0, seek) < 0) return;
         bytes -= room;
+        seek = PA_SEEK_RELATIVE;
     }
 }
 

@@ -99,6 +99,7 @@ private:
     void DropStream(Slot& slot);
     void Uncork(Slot& slot);
     void Cork(Slot& slot);
+    void Write(const Slot& slot, std::size_t bytes, pa_seek_mode_t seek) const;
     void TakePosts();
     void Look();
     void ArmLook();
