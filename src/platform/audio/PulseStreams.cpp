@@ -262,9 +262,9 @@ void PulseStreams::OnStreamState(pa_stream* stream, void* bound) {
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            // The server refused or dropped the stream: connect anew.
-            streams.DropConnection();
-            streams.Retry();
+            // The server refused or dropped the stream: connect anew, once libpulse
+            // is out of the callback (the connection may not go from inside it).
+            streams.ArmTimer(streams.giveUpTimer_, 0, &OnGiveUp);
             break;
         default:
             break;
