@@ -216,6 +216,19 @@ TEST_F(PulseStreamsTest, AfterTheServerIsKilledAndStartedAgainTheStreamsAreMadeA
     EXPECT_EQ(game->Streams().CountsOf(Which::Effects).made, 2u);
 }
 
+TEST_F(PulseStreamsTest, StreamsTheServerDropsWithTheirSinkAreMadeAnewOnTheNextOne) {
+    Connect();
+    // The only sink goes (a headset unplugged), and its streams with it; one comes back.
+    server.Pactl("unload-module module-null-sink");
+    server.Pactl("load-module module-null-sink sink_name=zentrova_null rate=44100");
+    ASSERT_TRUE(WaitFor([&] { return game->Streams().CountsOf(Which::Effects).made >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return StreamOnServer(server, "effects") == OnServer::Corked; }));
+    const std::uint32_t serial = game->PlayEffect();
+    ASSERT_TRUE(WaitFor([&] { return game->EffectTaken(serial); }));
+    ASSERT_TRUE(WaitFor([&] { return StreamOnServer(server, "effects") == OnServer::Corked; }))
+        << "the stream made anew ran on in silence";
+}
+
 TEST(PulseStreamsServerTest, NoServerAtAllIsToldSoTheGameCanPlayAnotherWay) {
     setenv("PULSE_SERVER", "unix:/nonexistent/zentrova/native", 1);
     GameStreams game;
