@@ -2,8 +2,8 @@
 # The game on a desktop-like session, side by side with the least Qt program of its
 # kind (bench/src/minimal_window.cpp: a 480 x 405 window with one bold IPAGothic
 # label). Xvfb with openbox, and a private PulseAudio server with a null sink on a
-# socket and runtime folder of its own (SDL_AUDIODRIVER=pulseaudio); the machine's own
-# sound server is never touched. Figures:
+# socket and runtime folder of its own (scripts/private-pulse.sh), which the game
+# reaches through libpulse; the machine's own sound server is never touched. Figures:
 #  startup   exec to the title on screen (zentrova_bench_startup, the game's own
 #            start-up) and to the minimal window on screen (zentrova_bench_floor), in
 #            turn, BENCH_RUNS (11) each: medians and their ratio
@@ -15,13 +15,22 @@
 #  cpu       CPU and wake-ups (voluntary + involuntary context switches) over all
 #            threads for BENCH_SECONDS (10): the title with music, and game 1's result
 #            page (no music, no sound)
-#  loop      the title music recorded from the sink's monitor over two loops
-#            (bench/loop_gap.py: the gap at the loop, dropouts)
-#  latency   BENCH_PRESSES (80) real clicks (xdotool) on game 1's answers, each
-#            followed by paplay of one of the game's waves, recorded from the sink's
-#            monitor (bench/effect_onsets.py: click to onset above paplay's)
+#  loop      each piece (the title's bgm2.mid, the menus' bgm1.mid) recorded from
+#            the sink's monitor over BENCH_LOOPS (5) restarts, quiet and with
+#            BENCH_BUSY busy loops (bench/loop_gap.py: start to start against the
+#            piece's length, the gap at the loop, dropouts); BENCH_PIECES="bgm2"
+#            measures only that one
+#  latency   BENCH_PRESSES (80) real clicks (xdotool) on game 1's answers, 2 to 10 s
+#            apart, each followed by paplay of one of the game's waves, recorded from
+#            the sink's monitor (bench/effect_onsets.py: click to onset above the
+#            nearest paplays'); once on a quiet machine and once with BENCH_BUSY (15)
+#            busy loops running. A press is "after a silence" when the server lists
+#            the game's effects stream as corked just before it.
+#  exit      Yes in the exit question (a key press) to the process's end, at the
+#            title with its music, BENCH_EXITS (5) times each: quiet, with
+#            BENCH_BUSY busy loops, and with the sound server stopped (SIGSTOP)
 # BENCH_KEEP=FOLDER keeps the recordings (raw 44.1 kHz stereo) for a listening check.
-# BENCH_PARTS="startup memory cpu loop latency" (the default: all) runs only those.
+# BENCH_PARTS="startup memory cpu loop latency exit" (the default: all) runs only those.
 # Usage: bench/desktop.sh [path/to/zentrova]   (the bench programs beside it)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -39,7 +48,8 @@ bench_start_x
 bench_env
 bench_start_pulse
 
-wanted() { [[ " ${BENCH_PARTS:-startup memory cpu loop latency} " == *" $1 "* ]]; }
+wanted() { [[ " ${BENCH_PARTS:-startup memory cpu loop latency exit} " == *" $1 "* ]]; }
+BUSY=${BENCH_BUSY:-15}
 
 # ---- start-up
 
@@ -105,7 +115,7 @@ bench_click 3; sleep 1    # practice menu: game 1
 bench_click 12            # rules: スタート
 sleep 33                  # the count-down and the whole time budget
 sleep 3                   # the result's sound, and the streams closing
-echo "sink inputs open on the result page: $(pactl list short sink-inputs | wc -l)"
+echo "the game's streams on the result page: effects $(bench_stream_state effects), music $(bench_stream_state music)"
 bench_measure_cpu result "$GAME_PID"
 fi
 if wanted memory || wanted cpu; then bench_stop "$GAME_PID"; fi
@@ -140,33 +150,95 @@ for soundfont in FluidR3_GM.sf2 OPL-3_FM_128M.sf2; do
 done
 fi
 
-# ---- the title music through the sink
+# ---- the music through the sink, both pieces
 
-if wanted loop; then
-
+# measure_loop PIECE LABEL BUSY: the piece (bgm2.mid at the title, bgm1.mid at the
+# practice menu) recorded from the sink's monitor over BENCH_LOOPS (5) restarts, with
+# BUSY busy loops running; the player loops it by itself (bench/loop_gap.py).
+measure_loop() {
+local piece=$1 label=$2 loop_s record_s recording=$BENCH_TMP/$1-$2.raw
 loop_s=$(python3 -c '
 import importlib.util, sys
 found = importlib.util.spec_from_file_location("lg", sys.argv[1])
 lg = importlib.util.module_from_spec(found); found.loader.exec_module(lg)
-print(int(lg.midi_timing(sys.argv[2])[2] / 1000) + 1)' "$BENCH_DIR/loop_gap.py" "$GAME_DIR/bgm/bgm2.mid")
-record_s=$((${BENCH_LOOPS:-2} * loop_s + ${BENCH_EXTRA:-6}))
-echo "== the title music, recorded from the sink's monitor for $record_s s"
-parec --device=bench.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw >"$BENCH_TMP/title.raw" &
-parec_pid=$!
-bench_track "$parec_pid"
-ZENTROVA_BENCH_T0=$EPOCHREALTIME ZENTROVA_BENCH_STAY=1 ZENTROVA_BENCH_SEQ=1 "$PROBE" >"$BENCH_TMP/seq.log" 2>&1 &
-seq_pid=$!
-bench_track "$seq_pid"
+print(int(lg.midi_timing(sys.argv[2])[2] / 1000) + 1)' "$BENCH_DIR/loop_gap.py" "$GAME_DIR/bgm/$piece.mid")
+record_s=$((${BENCH_LOOPS:-5} * loop_s + ${BENCH_EXTRA:-6}))
+echo "== $piece.mid, $label ($3 busy loops), recorded from the sink's monitor for $record_s s"
+bench_busy "$3"
+local parec_pid
+record() {
+    parec --device="$BENCH_SINK.monitor" --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw >"$recording" &
+    parec_pid=$!
+    bench_track "$parec_pid"
+}
+# The title's piece from before the game starts, so that its first start is heard whole.
+[[ $piece == bgm2 ]] && record
+bench_start_game
+bench_wait_window
+sleep 2
+if [[ $piece == bgm1 ]]; then
+    # To game 1's silent result page (the menus' music stopped by the game), so that
+    # the practice menu starts the piece afresh once the recording runs.
+    bench_click 12; sleep 1   # title: スタート
+    bench_click 5; sleep 1    # mode select: 2 (practice)
+    bench_click 3; sleep 1    # practice menu: game 1
+    bench_click 12            # rules: スタート
+    sleep 36                  # the count-down, the time budget, the result's sounds
+    record
+    sleep 1
+    bench_click 12            # the result: 次へ, the practice menu's music
+fi
 sleep "$record_s"
-bench_stop "$seq_pid"
+bench_stop "$GAME_PID"
 bench_stop "$parec_pid"
-plays=$(awk '$1 == "SEQ" && $3 == "play" { printf "%s%.0f", n++ ? "," : "", $2 }' "$BENCH_TMP/seq.log")
-[[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$BENCH_TMP"/{title.raw,seq.log} "$BENCH_KEEP"/
-python3 "$BENCH_DIR/loop_gap.py" --plays "$plays" "$GAME_DIR/bgm/bgm2.mid" "$BENCH_TMP/title.raw" || true
+bench_unbusy
+[[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$recording" "$BENCH_KEEP"/
+python3 "$BENCH_DIR/loop_gap.py" --label "${piece}_$label" "$GAME_DIR/bgm/$piece.mid" "$recording" || true
+}
+
+if wanted loop; then
+    for piece in ${BENCH_PIECES:-bgm2 bgm1}; do
+        measure_loop "$piece" quiet 0
+        measure_loop "$piece" loaded "$BUSY"
+    done
 fi
 
 # ---- effect latency
 
 if wanted latency; then
-bench_measure_effect_latency
+    bench_measure_effect_latency quiet 0
+    bench_measure_effect_latency loaded "$BUSY"
+fi
+
+# ---- Yes to the end of the process
+
+# measure_exit LABEL BUSY [stopped]: the game at its title, Exit, the question, Yes.
+measure_exit() {
+local label=$1 ms=() i t0
+echo "== Yes to the process's end, ${BENCH_EXITS:-5} times, $label"
+bench_busy "$2"
+for ((i = 0; i < ${BENCH_EXITS:-5}; i++)); do
+    bench_start_game
+    bench_wait_window
+    sleep 3                   # the title music plays
+    [[ ${3:-} == stopped ]] && kill -STOP "$(cat "$BENCH_PULSE/pid")"
+    bench_click 14            # 終了
+    for _ in $(seq 200); do xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 && break; sleep 0.05; done
+    t0=$EPOCHREALTIME
+    xdotool key Return        # はい, the default button
+    wait "$GAME_PID" 2>/dev/null
+    ms+=("$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", 1000 * (b - a) }')")
+    bench_stop "$GAME_PID"
+    [[ ${3:-} == stopped ]] && kill -CONT "$(cat "$BENCH_PULSE/pid")"
+done
+bench_unbusy
+local sorted=($(printf '%s\n' "${ms[@]}" | sort -g))
+echo "key press to the process's end: ${sorted[*]} ms"
+echo "RESULT exit_max_ms_$label ${sorted[-1]}"
+}
+
+if wanted exit; then
+    measure_exit quiet 0
+    measure_exit loaded "$BUSY"
+    measure_exit stopped 0 stopped
 fi

@@ -179,77 +179,91 @@ bench_measure_cpu() {
         }' <(echo "$before") <(echo "$after")
 }
 
-# bench_measure_effect_latency: BENCH_PRESSES (80) real clicks on game 1's answers,
-# recorded at the private server's sink (bench_start_pulse) beside paplay of the same
-# waves, and each click's sound onset against paplay's (effect_onsets.py).
+# bench_measure_effect_latency [LABEL BUSY]: BENCH_PRESSES (80) real clicks on game 1's
+# answers, 2 to 10 s apart, with BUSY busy loops running, recorded at the private
+# server's sink (bench_start_pulse) beside paplay of the same waves, and each click's
+# sound onset against the nearest paplays' (effect_onsets.py; its RESULT names end in
+# _LABEL when given). A press is "after a silence" when the server lists the game's
+# effects stream as corked just before it.
 bench_measure_effect_latency() {
-    echo "== effect latency, ${BENCH_PRESSES:-80} clicks"
-    EVENTS=$BENCH_TMP/events.txt
-    parec --device=bench.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw >"$BENCH_TMP/clicks.raw" &
-    parec_pid=$!
-    echo "start $EPOCHREALTIME" >"$EVENTS"
+    local label=${1:-} events=$BENCH_TMP/events${1:+-$1}.txt recording=$BENCH_TMP/clicks${1:+-$1}.raw
+    echo "== effect latency, ${BENCH_PRESSES:-80} clicks${label:+, $label} (${2:-0} busy loops)"
+    bench_busy "${2:-0}"
+    parec --device="$BENCH_SINK.monitor" --format=s16le --rate=44100 --channels=2 --latency-msec=10 --raw >"$recording" &
+    local parec_pid=$!
+    echo "start $EPOCHREALTIME" >"$events"
     bench_track "$parec_pid"
     bench_start_game
     bench_wait_window
     sleep 2
     bench_click 12; sleep 1   # title: スタート
     bench_click 5; sleep 1    # mode select: 2 (practice)
-    waves=(wave01.wav wave02.wav)
-    presses=0
+    local waves=(wave01.wav wave02.wav) presses=0 game=0 answer after wave gap
+    # Seconds from one answer to the next (the 1 s pause and the next question
+    # included): 22 of the question's 25 s a game, with one long silence in each.
+    local gaps_a=(2.6 2.5 2.6 8 2.6 2.6 2.6 3 2.6 2.6) gaps_b=(2.4 2.4 2.4 10 2.4 2.4 2.4 2.4 2.4 2.4)
     while ((presses < ${BENCH_PRESSES:-80})); do
         bench_click 3; sleep 1    # practice menu: game 1
         bench_click 12            # rules: スタート
         sleep 4.5                 # the count-down and the first question
         for ((answer = 0; answer < 10; answer++)); do
-            # With nothing of the game's on the server the effects stream has closed:
-            # this press is the first after a silence.
             after=""
-            (($(pactl list short sink-inputs | wc -l) == 0)) && after=after-silence
-            echo "click $EPOCHREALTIME ? $after" >>"$EVENTS"
+            [[ $(bench_stream_state effects) == corked ]] && after=after-silence
+            echo "click $EPOCHREALTIME ? $after" >>"$events"
             bench_click 12        # ＝
             sleep 0.75
             wave=${waves[answer % 2]}
-            echo "paplay $EPOCHREALTIME $wave" >>"$EVENTS"
+            echo "paplay $EPOCHREALTIME $wave" >>"$events"
             paplay "$GAME_DIR/wav/$wave" &
-            # Every other answer after a pause long enough for the stream to close.
-            if ((answer % 2)); then sleep 2.5; else sleep 1.05; fi
+            if ((game % 2)); then gap=${gaps_b[answer]}; else gap=${gaps_a[answer]}; fi
+            sleep "$(awk -v g="$gap" 'BEGIN { print g - 0.75 }')"
             presses=$((presses + 1))
         done
+        game=$((game + 1))
         sleep 5                    # the result page counts its score up
         bench_click 12; sleep 1.5  # the result: 次へ, back to the practice menu
     done
     sleep 1
     bench_stop "$GAME_PID"
-    echo "stop $EPOCHREALTIME" >>"$EVENTS"
+    echo "stop $EPOCHREALTIME" >>"$events"
     bench_stop "$parec_pid"
+    bench_unbusy
     # BENCH_KEEP: a folder to keep the recordings and the events in, for listening.
-    [[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$BENCH_TMP"/{clicks.raw,events.txt} "$BENCH_KEEP"/
-    python3 "$BENCH_DIR/effect_onsets.py" "$BENCH_TMP/clicks.raw" "$EVENTS"
+    [[ -n ${BENCH_KEEP:-} ]] && mkdir -p "$BENCH_KEEP" && cp "$recording" "$events" "$BENCH_KEEP"/
+    python3 "$BENCH_DIR/effect_onsets.py" "$recording" "$events" ${label:+--label "$label"}
 }
 
-# Starts a PulseAudio server of our own with one null sink ("bench", 44.1 kHz) on a
-# socket in BENCH_TMP, never the machine's, and points SDL, paplay and parec at it.
+# Starts a PulseAudio server of our own with one null sink (BENCH_SINK, 44.1 kHz) on
+# a socket in BENCH_TMP (scripts/private-pulse.sh), never the machine's, and points
+# the game, paplay and parec at it. The game talks to it through libpulse itself.
 bench_start_pulse() {
-    local dir=$BENCH_TMP/pulse
-    mkdir -p "$dir/run" "$dir/state"
-    chmod 700 "$dir" "$dir/run"
-    cat >"$dir/default.pa" <<PA
-load-module module-null-sink sink_name=bench rate=44100
-set-default-sink bench
-load-module module-native-protocol-unix socket=$dir/native auth-anonymous=1
-PA
-    echo "autospawn = no" >"$dir/client.conf"
-    HOME=$dir XDG_CONFIG_HOME=$dir PULSE_RUNTIME_PATH=$dir/run PULSE_STATE_PATH=$dir/state \
-        pulseaudio -n -F "$dir/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-        --disallow-exit --log-target=file:"$dir/log" >/dev/null 2>&1 &
-    bench_track $!
-    export PULSE_SERVER=unix:$dir/native PULSE_CLIENTCONFIG=$dir/client.conf
-    export SDL_AUDIODRIVER=pulseaudio
-    for _ in $(seq 100); do
-        pactl info >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    echo "bench: the private PulseAudio server did not start" >&2
-    cat "$dir/log" >&2
-    exit 2
+    BENCH_PULSE=$BENCH_TMP/pulse
+    BENCH_SINK=zentrova_null
+    if ! "$REPO_DIR/scripts/private-pulse.sh" start "$BENCH_PULSE"; then
+        echo "bench: the private PulseAudio server did not start" >&2
+        exit 2
+    fi
+    bench_track "$(cat "$BENCH_PULSE/pid")"
+    export $("$REPO_DIR/scripts/private-pulse.sh" env "$BENCH_PULSE")
+    unset SDL_AUDIODRIVER
 }
+
+# bench_busy N: N busy loops (a loaded machine) until bench_unbusy.
+BENCH_BUSY_PIDS=()
+bench_busy() {
+    local i
+    for ((i = 0; i < $1; i++)); do
+        sh -c 'while :; do :; done' &
+        BENCH_BUSY_PIDS+=($!)
+        bench_track $!
+    done
+}
+bench_unbusy() {
+    local pid
+    for pid in "${BENCH_BUSY_PIDS[@]}"; do bench_stop "$pid"; done
+    BENCH_BUSY_PIDS=()
+}
+
+# bench_stream_state NAME: "running", "corked" or "absent", as the server lists the
+# game's stream of that name ("effects", "music").
+bench_stream_state() { "$REPO_DIR/scripts/private-pulse.sh" stream "$BENCH_PULSE" "$1"; }

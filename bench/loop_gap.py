@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Loop gap of the title music, from a recording of what the game played.
+"""Loop gap of a piece of the game's music, from a recording of what the game played.
 
-    loop_gap.py PIECE.mid AUDIO.raw --plays MS,MS,...
+    loop_gap.py PIECE.mid AUDIO.raw [--plays MS,MS,...] [--label NAME]
 
 The audio is raw signed 16-bit stereo at 44100 Hz (or --rate), written at real-time
 pace; --plays are the wall-clock moments of the game's music plays (one: the player
@@ -14,7 +14,7 @@ length, at which the piece starts again). The audio gives:
     piece's typical level;
   - the gap: from the end of the last note's sound (the last such block before the
     restart) to the restart, and the plain audible silence between them.
-Prints a report and "RESULT name value" lines.
+Prints a report and "RESULT name value" lines, the names ending in _NAME with --label.
 """
 import argparse
 import array
@@ -101,7 +101,9 @@ def main():
     ap.add_argument("--plays", help="the game's music plays, ms on the wall clock, comma-separated")
     ap.add_argument("--threshold-db", type=float, default=-60.0)
     ap.add_argument("--block-ms", type=float, default=10.0)
+    ap.add_argument("--label", default="")
     args = ap.parse_args()
+    label = "_" + args.label if args.label else ""
 
     first_on, last_off, length = midi_timing(args.midi)
     print(f"piece: first note at {first_on:.0f} ms, last note ends at {last_off:.0f} ms, "
@@ -128,7 +130,7 @@ def main():
     bms = args.block_ms
     if True not in loud:
         print("no sound at all in the recording")
-        print("RESULT loop_gap_ms nan\nRESULT mid_silence_ms nan")
+        print(f"RESULT loop_gap_ms{label} nan\nRESULT mid_silence_ms{label} nan")
         return 1
     onset = loud.index(True)
     # Quiet stretches after the first sound: (start ms, length ms). Quiet means below
@@ -190,7 +192,7 @@ def main():
     print(f"longest quiet stretch inside the piece: {longest_mid:.0f} ms (target: none over ~1000 ms)")
     if len(starts) < 2:
         print("no restart found: the recording holds no second start of the piece")
-        print(f"RESULT loop_gap_ms nan\nRESULT mid_silence_ms {longest_mid:.0f}")
+        print(f"RESULT loop_gap_ms{label} nan\nRESULT mid_silence_ms{label} {longest_mid:.0f}")
         return 1
     # Dropouts: runs of 2 ms or more of exact digital silence in the left channel while
     # a piece plays (from its first sound to the end of its last note's sound), as an
@@ -206,6 +208,9 @@ def main():
     for k in range(len(starts)):
         i = int(starts[k] * args.rate / 1000)
         end = int(ends[k] * args.rate / 1000) if k < len(ends) else heard_end
+        # The block a play starts in may begin before its first sample: from there.
+        while k == 0 and i < end and left[i] == 0:
+            i += 1
         while i < end:
             if left[i] == 0:
                 j = i
@@ -221,21 +226,26 @@ def main():
                 i += 1
     print(f"dropouts (2 ms or more of digital silence inside the piece): {dropouts}, "
           f"{1000 * dropped / args.rate:.0f} ms in all (target: none)")
-    gaps, silences = [], []
+    gaps, silences, periods = [], [], []
     for k in range(1, len(starts)):
         gap = starts[k] - ends[k - 1]
         silent = sum(min(s + d, starts[k]) - max(s, ends[k - 1]) for s, d in quiet if overlap(s, d, k))
         note_off = starts[k - 1] + last_off - first_on
         gaps.append(gap)
         silences.append(silent)
+        periods.append(starts[k] - starts[k - 1])
         print(f"restart {k} heard at {starts[k] / 1000:.2f} s: {starts[k] - starts[k - 1]:.0f} ms after the "
               f"previous start ({plays[k] - plays[k - 1]:.0f} ms between the game's plays); last note-off "
               f"{starts[k] - note_off:.0f} ms before it, its sound ends at {ends[k - 1] / 1000:.2f} s, gap "
               f"{gap:.0f} ms, quiet (below {quiet_db:.0f} dBFS) {silent:.0f} ms")
     print(f"loop gap, end of the last note's sound to the restart's first note: worst {max(gaps):.0f} ms "
           f"over {len(gaps)} restart(s) (target <= 500 ms)")
-    print(f"RESULT loop_gap_ms {max(gaps):.0f}\nRESULT loop_silence_ms {max(silences):.0f}\n"
-          f"RESULT mid_silence_ms {longest_mid:.0f}\nRESULT dropouts {dropouts}")
+    worst_period = max(abs(p - length) for p in periods)
+    print(f"start to start: {min(periods):.0f} to {max(periods):.0f} ms against the piece's {length:.0f} ms "
+          f"(at the {bms:.0f} ms blocks' resolution): off by at most {worst_period:.0f} ms")
+    print(f"RESULT loop_gap_ms{label} {max(gaps):.0f}\nRESULT loop_silence_ms{label} {max(silences):.0f}\n"
+          f"RESULT loop_period_error_ms{label} {worst_period:.0f}\nRESULT restarts{label} {len(periods)}\n"
+          f"RESULT mid_silence_ms{label} {longest_mid:.0f}\nRESULT dropouts{label} {dropouts}")
     return 0
 
 
