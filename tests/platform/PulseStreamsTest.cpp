@@ -50,7 +50,8 @@ public:
             {"effects", platform::audio::kEffectBufferFrames, 0, &MixEffects, &mixer_,
              [this] { return mixer_.EffectsQuietFrames() >= kQuietFrames; }, {}},
             {"music", 2 * platform::audio::kMusicBufferFrames, platform::audio::kMusicBufferFrames, &MixMusic, &mixer_,
-             [this] { return mixer_.MusicQuietFrames() >= kQuietFrames; }, [this] { return musicWanted.load(); }});
+             [this] { return mixer_.MusicQuietFrames() >= kQuietFrames; }, [this] { return musicWanted.load(); }},
+            [this] { ++noServerVerdicts; });
     }
 
     PulseStreams& Streams() { return *streams_; }
@@ -65,6 +66,9 @@ public:
     bool EffectTaken(std::uint32_t serial) const { return !mixer_.EffectSounding(serial); }
 
     std::atomic<bool> musicWanted{false};
+    // How often the streams have said that no server answered: the game plays another
+    // way, and says so in one line, each time.
+    std::atomic<int> noServerVerdicts{0};
 
 private:
     static void MixEffects(void* mixer, std::int16_t* out, std::size_t frames) {
@@ -233,6 +237,8 @@ TEST(PulseStreamsServerTest, NoServerAtAllIsToldSoTheGameCanPlayAnotherWay) {
     setenv("PULSE_SERVER", "unix:/nonexistent/zentrova/native", 1);
     GameStreams game;
     ASSERT_TRUE(WaitFor([&] { return game.Streams().State() == Link::NoServer; }));
+    game.Release().reset();  // the sound thread has ended, whatever it was still doing
+    EXPECT_EQ(game.noServerVerdicts, 1);
 }
 
 // Runs the game thread's whole use of the streams (connect, sounds, music no longer

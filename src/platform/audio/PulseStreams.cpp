@@ -57,8 +57,8 @@ std::unique_ptr<PulseStreams> PulseStreams::Connect(Stream effects, Stream music
 
 PulseStreams::PulseStreams(const PulseLibrary& pulse, Stream effects, Stream music, std::function<void()> noServer)
     : pulse_(pulse), noServer_(std::move(noServer)) {
-    slots_[0].spec = std::move(effects);
-    slots_[1].spec = std::move(music);
+    slots_[0].plan = std::move(effects);
+    slots_[1].plan = std::move(music);
     for (Slot& slot : slots_) slot.owner = this;
 }
 
@@ -170,8 +170,9 @@ void PulseStreams::Retry() {
     ArmTimer(retryTimer_, kRetryEveryMs, &OnRetry);
 }
 
+// Given once: a connect that fails at once has already told its state callback.
 void PulseStreams::NoServer() {
-    link_.store(Link::NoServer, std::memory_order_release);
+    if (link_.exchange(Link::NoServer, std::memory_order_acq_rel) == Link::NoServer) return;
     if (noServer_) noServer_();
 }
 
@@ -218,14 +219,14 @@ void PulseStreams::OnRetry(pa_mainloop_api*, pa_time_event*, const timeval*, voi
 void PulseStreams::MakeStream(Slot& slot) {
     const pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(kDeviceRate),
                                 static_cast<std::uint8_t>(kDeviceChannels)};
-    pa_proplist* properties = GameProperties(pulse_, slot.spec.name);
-    slot.stream = pulse_.pa_stream_new_with_proplist(context_, slot.spec.name, &format, nullptr, properties);
+    pa_proplist* properties = GameProperties(pulse_, slot.plan.name);
+    slot.stream = pulse_.pa_stream_new_with_proplist(context_, slot.plan.name, &format, nullptr, properties);
     pulse_.pa_proplist_free(properties);
     if (slot.stream == nullptr) return;
     pulse_.pa_stream_set_state_callback(slot.stream, &OnStreamState, &slot);
     pulse_.pa_stream_set_write_callback(slot.stream, &OnWrite, &slot);
     const auto bytes = [](int frames) { return frames == 0 ? UINT32_MAX : static_cast<std::uint32_t>(frames * kFrameBytes); };
-    const pa_buffer_attr buffer{UINT32_MAX, bytes(slot.spec.bufferFrames), UINT32_MAX, bytes(slot.spec.requestFrames),
+    const pa_buffer_attr buffer{UINT32_MAX, bytes(slot.plan.bufferFrames), UINT32_MAX, bytes(slot.plan.requestFrames),
                                 UINT32_MAX};
     slot.ready = false;
     slot.corked = true;
@@ -258,7 +259,7 @@ void PulseStreams::OnStreamState(pa_stream* stream, void* bound) {
             slot.ready = true;
             // A start asked for meanwhile, or music that is wanted, made anew after
             // a server came back.
-            if (std::exchange(slot.startAsked, false) || (slot.spec.wanted && slot.spec.wanted())) streams.Uncork(slot);
+            if (std::exchange(slot.startAsked, false) || (slot.plan.wanted && slot.plan.wanted())) streams.Uncork(slot);
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
@@ -276,7 +277,7 @@ void PulseStreams::Uncork(Slot& slot) {
     // What the stream held when it was corked is silence by then: a whole buffer of
     // what is to be heard now is written over it from where the server plays, so the
     // sound is the first thing played, with no wait for the server to ask for it.
-    Write(slot, static_cast<std::size_t>(slot.spec.bufferFrames) * kFrameBytes, PA_SEEK_RELATIVE_ON_READ);
+    Write(slot, static_cast<std::size_t>(slot.plan.bufferFrames) * kFrameBytes, PA_SEEK_RELATIVE_ON_READ);
     if (pa_operation* uncorking = pulse_.pa_stream_cork(slot.stream, 0, nullptr, nullptr))
         pulse_.pa_operation_unref(uncorking);
     slot.corked = false;
@@ -307,7 +308,7 @@ void PulseStreams::Write(const Slot& slot, std::size_t bytes, pa_seek_mode_t see
         room = std::min(room, bytes);
         room -= room % kFrameBytes;
         if (room == 0) return;
-        slot.spec.fill(slot.spec.context, static_cast<std::int16_t*>(data), room / kFrameBytes);
+        slot.plan.fill(slot.plan.context, static_cast<std::int16_t*>(data), room / kFrameBytes);
         if (pulse_.pa_stream_write(slot.stream, data, room, nullptr, 0, seek) < 0) return;
         bytes -= room;
         seek = PA_SEEK_RELATIVE;
@@ -334,8 +335,8 @@ void PulseStreams::Look() {
     bool again = false;
     for (Slot& slot : slots_) {
         if (slot.corked) continue;
-        if (slot.spec.wanted && slot.spec.wanted()) continue;
-        if (slot.spec.quiet()) {
+        if (slot.plan.wanted && slot.plan.wanted()) continue;
+        if (slot.plan.quiet()) {
             Cork(slot);
         } else {
             again = true;
