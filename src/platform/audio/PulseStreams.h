@@ -75,7 +75,7 @@ public:
 private:
     struct Slot {
         PulseStreams* owner = nullptr;
-        Stream spec;
+        Stream plan;  // what the owner asked for: name, buffers, fill, when quiet, when wanted
         pa_stream* stream = nullptr;  // the sound thread's, like everything below
         bool ready = false;
         bool corked = true;
