@@ -1,9 +1,10 @@
 // The Windows surfaces at DPI ratios 1, 1.25, 1.5 and 2: boxes and copies land on the
 // device edges round(v * ratio) with exact colours, text is the game's face in its
-// colour and stays inside its line, pictures come from WIC with exact colours and
+// colour, drawn at the device's size and inside its line, pictures come from WIC with exact colours and
 // from their 2x drawing above ratio 1, and every capped or lying file is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -244,6 +245,35 @@ TEST_P(RatioTest, WhatIsDrawnStaysInPlaceWhenTheRatioChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, RatioTest, ::testing::Values(1.0, 1.25, 1.5, 2.0));
+
+TEST_F(SurfaceTest, AtRatioTwoTextIsDrawnAtTheDevicesSizeNotEnlargedFromRatioOne) {
+    // A 16 px line at ratio 2 inks what the face draws at 32 px: the same pixels, up
+    // to a device pixel of placement. Its ratio-1 drawing enlarged would share few
+    // of its ink pixels with that (blocky or blurred edges).
+    DibSurfaces doubled(fonts, 2);
+    DibSurfaces single(fonts, 1);
+    doubled.FillBox(Surface::Canvas, 0, 0, 464, 250, kWhite);
+    single.FillBox(Surface::Canvas, 0, 0, 464, 250, kWhite);
+    doubled.DrawText(Surface::Canvas, 10, 10, U"計算結果比べ", {16, false, false}, kBlack);
+    single.DrawText(Surface::Canvas, 20, 20, U"計算結果比べ", {32, false, false}, kBlack);
+    const Box ink = ChangedArea(single, Surface::Canvas, kWhite);
+    ASSERT_FALSE(ink.Empty());
+    double best = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int inked = 0, same = 0;
+            for (int y = ink.top - 2; y < ink.bottom + 2; ++y)
+                for (int x = ink.left - 2; x < ink.right + 2; ++x) {
+                    const Colour big = single.DevicePixel(Surface::Canvas, x, y);
+                    const Colour here = doubled.DevicePixel(Surface::Canvas, x + dx, y + dy);
+                    if (big == kWhite && here == kWhite) continue;
+                    ++inked;
+                    same += big == here;
+                }
+            best = std::max(best, static_cast<double>(same) / inked);
+        }
+    EXPECT_GT(best, 0.9) << "share of ink pixels equal to the face's own drawing at the device's size";
+}
 
 TEST_F(SurfaceTest, TheFaceIsIPAGothicWithHalfAndFullWidthColumns) {
     ASSERT_TRUE(fonts.HasFace()) << win32_test::GameFontPath();
