@@ -1,7 +1,8 @@
 // The Windows surfaces at DPI ratios 1, 1.25, 1.5 and 2: boxes and copies land on the
 // device edges round(v * ratio) with exact colours, text is the game's face in its
-// colour, drawn at the device's size and inside its line, pictures come from WIC with exact colours and
-// from their 2x drawing above ratio 1, and every capped or lying file is refused.
+// colour, drawn at the device's size and inside its line, pictures come from WIC with
+// exact colours and from their 2x drawing above ratio 1, and every capped or lying
+// file is refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
