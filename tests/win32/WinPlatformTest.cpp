@@ -16,6 +16,7 @@
 
 #include "GameFiles.h"
 #include "platform/RecordingSink.h"
+#include "platform/WaitFor.h"
 #include "platform/WindowLayout.h"
 #include "platform/win32/DibSurfaces.h"
 #include "platform/win32/ExitQuestion.h"
@@ -345,15 +346,14 @@ class ExitQuestionAnswerer {
 public:
     ExitQuestionAnswerer(WORD answer, std::function<bool()> before = [] { return true; })
         : thread_([this, answer, before] {
-              const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
               HWND box = nullptr;
-              while (std::chrono::steady_clock::now() < deadline) {
-                  box = FindWindowW(L"#32770", L"確認");
-                  if (box != nullptr && IsWindowVisible(box) && before()) break;
-                  box = nullptr;
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              }
-              if (box == nullptr) return;
+              const bool opened = platform_test::WaitFor(
+                  [&] {
+                      box = FindWindowW(L"#32770", L"確認");
+                      return box != nullptr && IsWindowVisible(box) && before();
+                  },
+                  std::chrono::seconds(kDeadlineMs / 1000));
+              if (!opened) return;
               yes = TextOf(GetDlgItem(box, IDYES));
               no = TextOf(GetDlgItem(box, IDNO));
               text = TextOf(GetDlgItem(box, platform::kExitQuestionTextId));
