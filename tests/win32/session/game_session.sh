@@ -59,12 +59,14 @@ shoot question
 # Line 0 is 第 1 問; line 1 the sum, whose numbers are drawn at random.
 compare_canvas text question screen-009.png --free-line 1
 # Answer ＜ to every question until the result offers 次へ alone.
-deadline=$((SECONDS + 120))
-while [ "$(shown_buttons)" != 12 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "game 1 did not reach its result; log: $(cat "$work/game.log")"
-  [ "$(shown_buttons)" = "11 12 13" ] && click_button 11
-  sleep 0.2
-done
+answered_to_the_result() {
+  local shown
+  shown="$(shown_buttons)"
+  [ "$shown" = 12 ] && return 0
+  [ "$shown" = "11 12 13" ] && click_button 11
+  return 1
+}
+wait_until 120 answered_to_the_result || fail "game 1 did not reach its result; log: $(cat "$work/game.log")"
 click_button 12  # 次へ
 wait_for_buttons "3 4 5 6 14" "back from game 1"
 close_with_yes

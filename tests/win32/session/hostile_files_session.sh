@@ -27,8 +27,8 @@ start_game env -C "$work/game" wine
 wait_until 20 title_shown || fail "no title screen within 20 s; log: $(cat "$work/game.log")"
 click_button 12  # スタート: the choice sound, the menu's music and frame
 wait_for_buttons "4 5 14" "スタート"
-# Long enough for the music timer to try the missing piece again a few times.
-sleep 3
+# The menu's music over the cap has been tried and named.
+wait_until 20 grep -q "bgm/bgm1.mid" "$work/game.log" || fail "the menu's music was never named; log: $(cat "$work/game.log")"
 close_with_yes
 
 # Windows ends the lines with CR LF.
