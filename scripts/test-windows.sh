@@ -16,36 +16,13 @@ cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" 
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVA_WERROR=ON
 cmake --build "$build" -j"$jobs"
 
-work="$(mktemp -d)"
-x_pid=""
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
 # Neither Mono nor Gecko: making the prefix asks for neither, and no test needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-finish() {
-  wineserver -k 2>/dev/null || true
-  [ -z "$x_pid" ] || kill "$x_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
-# A free display, from a random start in 100..900.
-display=$((100 + RANDOM % 800))
-for _ in $(seq 50); do
-  if [ ! -e "/tmp/.X11-unix/X$display" ] && [ ! -e "/tmp/.X$display-lock" ]; then
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    x_pid=$!
-    for _ in $(seq 100); do
-      [ -e "/tmp/.X11-unix/X$display" ] && break
-      kill -0 "$x_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    [ -e "/tmp/.X11-unix/X$display" ] && kill -0 "$x_pid" 2>/dev/null && break
-    x_pid=""
-  fi
-  display=$((100 + (display - 99) % 800))
-done
-[ -n "$x_pid" ] || { echo "$0: no free X display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display"
+# An X server of the run's own with a window manager, as the real game's sessions have.
+. "$top/tests/smoke/x_session.sh"
+trap 'wineserver -k 2>/dev/null || true; x_session_end' EXIT
+start_x_anywhere
 
 # One server for the whole run, and Wine's own services started here, so that each
 # program starts without them; they must not hold the output of the first test that

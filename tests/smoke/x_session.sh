@@ -72,6 +72,13 @@ start_x() {
   fail "no free display in ${range[*]}"
 }
 
+# start_x_anywhere: the same from a random start in 100..900, for scripts that may
+# run beside others of their kind.
+start_x_anywhere() {
+  local first=$((100 + RANDOM % 760))
+  start_x "$first" "$((first + 40))"
+}
+
 # start_game [COMMAND...]: the game, run through COMMAND if given (env, unshare...;
 # `env -C /` starts it from the root folder); its window is waited for up to
 # $window_wait seconds (10 unless set).

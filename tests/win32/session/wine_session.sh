@@ -31,12 +31,6 @@ use_prefix() {
   fi
 }
 
-# An X server on a free display from a random start in 100..900.
-start_x_anywhere() {
-  local first=$((100 + RANDOM % 760))
-  start_x "$first" "$((first + 40))"
-}
-
 buttons_are() { [ "$(shown_buttons)" = "$1" ]; }
 title_shown() { buttons_are "12 14"; }
 
